@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Shared set-up for the project's scripts: installs missing Debian packages and builds.
+set -euo pipefail
+
+KSV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian 12 packages the build, the tests and the demo need.
+KSV_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libzip-dev zlib1g-dev libdeflate-dev libssl-dev
+  zip unzip p7zip-full python3
+)
+
+ksv_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ksv_install_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    ksv_sudo apt-get update -q
+    ksv_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# ksv_build BUILD_DIR [extra cmake options...]
+ksv_build() {
+  local dir="$1"; shift
+  cmake -S "$KSV_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
