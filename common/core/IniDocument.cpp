@@ -1,0 +1,315 @@
+#include "IniDocument.h"
+
+#include "TextEncoding.h"
+
+#include <QFile>
+
+namespace ksv {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+IniDocument::Line IniDocument::parseLine(const QString& text, bool insideSection)
+{
+    Line line;
+    line.text = text;
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1Char('['))) {
+        const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimmed.mid(1, close - 1).trimmed();
+            return line;
+        }
+    }
+    if (!insideSection || trimmed.startsWith(QLatin1Char(';')))
+        return line;
+    const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return line;
+    line.kind = Kind::Key;
+    line.name = trimmed.left(eq).trimmed();
+    line.value = trimmed.mid(eq + 1).trimmed();
+    return line;
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+{
+    IniDocument doc;
+    const QString text = TextEncoding::decodeSettingsText(bytes, &doc.m_bom);
+    if (text.contains(QLatin1String("\r\n")))
+        doc.m_lineEnd = LineEnd::CrLf;
+    else if (text.contains(QLatin1Char('\n')))
+        doc.m_lineEnd = LineEnd::Lf;
+    else
+        doc.m_lineEnd = LineEnd::CrLf;
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the file's final line end
+    bool inside = false;
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+        Line parsed = parseLine(l, inside);
+        if (parsed.kind == Kind::Section)
+            inside = true;
+        doc.m_lines.append(std::move(parsed));
+    }
+    return doc;
+}
+
+IniDocument IniDocument::fromFile(const QString& nativePath)
+{
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fromBytes(file.readAll());
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    const QString eol = m_lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const Line& l : m_lines)
+        text += l.text + eol;
+    QByteArray out;
+    if (m_bom)
+        out = QByteArray("\xEF\xBB\xBF", 3);
+    out += text.toUtf8();
+    return out;
+}
+
+qsizetype IniDocument::findSection(const QString& section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, section))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype IniDocument::sectionEnd(qsizetype header) const
+{
+    qsizetype i = header + 1;
+    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+qsizetype IniDocument::findKey(const QString& section, const QString& key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return -1;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Kind::Key && sameName(m_lines[i].name, key))
+            return i;
+    }
+    return -1;
+}
+
+bool IniDocument::hasKey(const QString& section, const QString& key) const
+{
+    return findKey(section, key) >= 0;
+}
+
+bool IniDocument::hasSection(const QString& section) const
+{
+    return findSection(section) >= 0;
+}
+
+bool IniDocument::value(const QString& section, const QString& key, QString* out) const
+{
+    const qsizetype i = findKey(section, key);
+    if (i < 0)
+        return false;
+    if (out)
+        *out = m_lines[i].value;
+    return true;
+}
+
+QString IniDocument::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    QString v;
+    return value(section, key, &v) ? v : defaultValue;
+}
+
+bool IniDocument::parseInteger(const QString& text, int* out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))
+        i = 1;
+    if (i == t.size())
+        return false;
+    for (qsizetype j = i; j < t.size(); ++j) {
+        if (t[j] < QLatin1Char('0') || t[j] > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    if (!ok)
+        return false; // out of range
+    if (out)
+        *out = v;
+    return true;
+}
+
+int IniDocument::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    QString v;
+    int n = 0;
+    if (value(section, key, &v) && parseInteger(v, &n))
+        return n;
+    return defaultValue;
+}
+
+bool IniDocument::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    QString v;
+    int n = 0;
+    if (value(section, key, &v) && parseInteger(v, &n))
+        return n != 0;
+    return defaultValue;
+}
+
+QStringList IniDocument::sections() const
+{
+    QStringList out;
+    for (const Line& l : m_lines) {
+        if (l.kind == Kind::Section) {
+            bool seen = false;
+            for (const QString& s : out)
+                seen = seen || sameName(s, l.name);
+            if (!seen)
+                out.append(l.name);
+        }
+    }
+    return out;
+}
+
+QStringList IniDocument::keys(const QString& section) const
+{
+    QStringList out;
+    for (const auto& [k, v] : sectionLines(section))
+        out.append(k);
+    return out;
+}
+
+QList<QPair<QString, QString>> IniDocument::sectionLines(const QString& section) const
+{
+    QList<QPair<QString, QString>> out;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return out;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Kind::Key)
+            out.append({m_lines[i].name, m_lines[i].value});
+    }
+    return out;
+}
+
+QStringList IniDocument::rawSectionLines(const QString& section) const
+{
+    QStringList out;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return out;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Kind::Key)
+            out.append(m_lines[i].text.trimmed());
+    }
+    return out;
+}
+
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (s.isEmpty() || k.isEmpty() || hasLineBreak(s) || hasLineBreak(k) || s.contains(QLatin1Char(']'))
+        || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('[')))
+        return false;
+    QString v = value;
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    v = v.trimmed();
+
+    const qsizetype existing = findKey(s, k);
+    if (existing >= 0) {
+        Line& l = m_lines[existing];
+        l.text = l.name + QLatin1Char('=') + v;
+        l.value = v;
+        return true;
+    }
+    Line line;
+    line.kind = Kind::Key;
+    line.name = k;
+    line.value = v;
+    line.text = k + QLatin1Char('=') + v;
+
+    const qsizetype header = findSection(s);
+    if (header < 0) {
+        Line head;
+        head.kind = Kind::Section;
+        head.name = s;
+        head.text = QLatin1Char('[') + s + QLatin1Char(']');
+        m_lines.append(head);
+        m_lines.append(line);
+        return true;
+    }
+    // After the last non-blank line of the section, so blank separators stay before the next one.
+    qsizetype pos = sectionEnd(header);
+    while (pos > header + 1 && m_lines[pos - 1].text.trimmed().isEmpty())
+        --pos;
+    m_lines.insert(pos, line);
+    return true;
+}
+
+bool IniDocument::removeKey(const QString& section, const QString& key)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return false;
+    bool removed = false;
+    qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end;) {
+        if (m_lines[i].kind == Kind::Key && sameName(m_lines[i].name, key)) {
+            m_lines.removeAt(i);
+            --end;
+            removed = true;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}
+
+bool IniDocument::removeSection(const QString& section)
+{
+    bool removed = false;
+    for (qsizetype header = findSection(section); header >= 0; header = findSection(section)) {
+        m_lines.remove(header, sectionEnd(header) - header);
+        removed = true;
+    }
+    return removed;
+}
+
+} // namespace ksv
