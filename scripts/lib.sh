@@ -9,7 +9,7 @@ KSV_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libzip-dev zlib1g-dev libdeflate-dev libssl-dev
-  zip unzip p7zip-full python3
+  zip unzip p7zip-full python3 ccache
 )
 
 ksv_sudo() {
@@ -35,6 +35,14 @@ ksv_build() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   targets=("$@")
+  # A compiler cache inside the checkout: the build without widgets compiles the same library
+  # sources with the same flags as the normal build, so it is mostly served from the cache.
+  if command -v ccache >/dev/null; then
+    export CCACHE_DIR="${CCACHE_DIR:-$KSV_ROOT/.ccache}"
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KSV_ROOT}"
+    export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
+    export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+  fi
   cmake -S "$KSV_ROOT" -B "$dir" -G Ninja "${options[@]}" >/dev/null
   if [ ${#targets[@]} -gt 0 ]; then
     cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
