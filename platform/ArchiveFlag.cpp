@@ -17,11 +17,13 @@ constexpr char kAttributeName[] = "user.kestrave.archived";
 // The modification time as "<seconds>.<nanoseconds>".
 std::optional<QByteArray> modificationStamp(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.constData(), &st) != 0)
         return std::nullopt;
-    return QByteArray::number(static_cast<qint64>(st.st_mtim.tv_sec)) + '.'
-           + QByteArray::number(static_cast<qint64>(st.st_mtim.tv_nsec)).rightJustified(9, '0');
+    return QByteArray::number(static_cast<qint64>(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qint64>(st.st_mtim.tv_nsec)).rightJustified(9, '0');
 }
 
 } // namespace
@@ -45,7 +47,8 @@ bool clear(const QString& nativePath)
     const auto stamp = modificationStamp(path);
     if (!stamp)
         return false;
-    return ::setxattr(path.constData(), kAttributeName, stamp->constData(), static_cast<size_t>(stamp->size()), 0) == 0;
+    return ::setxattr(path.constData(), kAttributeName, stamp->constData(),
+                      static_cast<size_t>(stamp->size()), 0) == 0;
 }
 
 bool isHidden(const QString& nativePath)

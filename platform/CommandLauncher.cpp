@@ -13,7 +13,8 @@ namespace {
 
 QString baseProgramName(const QString& program)
 {
-    QString name = program.mid(std::max(program.lastIndexOf(QLatin1Char('\\')), program.lastIndexOf(QLatin1Char('/'))) + 1);
+    QString name = program.mid(
+        std::max(program.lastIndexOf(QLatin1Char('\\')), program.lastIndexOf(QLatin1Char('/'))) + 1);
     if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
         name.chop(4);
     return name.toLower();
@@ -114,8 +115,9 @@ int run(const QString& commandLine, bool wait)
     if (program == QLatin1String("explorer")) {
         // "/e,/idlist,/root,PATH": the switches are dropped, the rest is the folder.
         QStringList items = rest.split(QLatin1Char(','));
-        static const QStringList switches{QStringLiteral("/e"), QStringLiteral("/n"), QStringLiteral("/idlist"),
-                                          QStringLiteral("/root"), QStringLiteral("/select"), QStringLiteral("/separate")};
+        static const QStringList switches{QStringLiteral("/e"),      QStringLiteral("/n"),
+                                          QStringLiteral("/idlist"), QStringLiteral("/root"),
+                                          QStringLiteral("/select"), QStringLiteral("/separate")};
         while (!items.isEmpty() && switches.contains(items.first().trimmed(), Qt::CaseInsensitive))
             items.removeFirst();
         const QString folder = nativePathOf(stripQuotes(items.join(QLatin1Char(','))));

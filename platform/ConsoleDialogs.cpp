@@ -49,7 +49,8 @@ std::optional<QString> readLine(bool hidden)
 
 } // namespace
 
-Button ConsoleDialogs::askMessage(MessageKind, const QString& text, const Buttons& buttons, const QString& caption)
+Button ConsoleDialogs::askMessage(MessageKind, const QString& text, const Buttons& buttons,
+                                  const QString& caption)
 {
     QTextStream out(stdout);
     if (!caption.isEmpty())
@@ -69,8 +70,8 @@ Button ConsoleDialogs::askMessage(MessageKind, const QString& text, const Button
             return safeAnswer(buttons);
         for (Button b : buttons) {
             const QString name = buttonName(b);
-            if (answer->compare(name, Qt::CaseInsensitive) == 0
-                || (answer->size() == 1 && answer->at(0).toUpper() == name.at(0).toUpper()))
+            if (answer->compare(name, Qt::CaseInsensitive) == 0 ||
+                (answer->size() == 1 && answer->at(0).toUpper() == name.at(0).toUpper()))
                 return b;
         }
     }
@@ -90,7 +91,8 @@ std::optional<QString> ConsoleDialogs::askText(TextKind kind, const QString& cap
     return answer;
 }
 
-std::optional<QString> ConsoleDialogs::askPath(PathKind, const QString& caption, const QString& folder, const QString&)
+std::optional<QString> ConsoleDialogs::askPath(PathKind, const QString& caption, const QString& folder,
+                                               const QString&)
 {
     return askText(TextKind::Input, caption, QString(), folder);
 }

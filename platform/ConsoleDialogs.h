@@ -15,7 +15,8 @@ bool windowSystemAvailable();
 class ConsoleDialogs : public Dialogs
 {
 protected:
-    Button askMessage(MessageKind kind, const QString& text, const Buttons& buttons, const QString& caption) override;
+    Button askMessage(MessageKind kind, const QString& text, const Buttons& buttons,
+                      const QString& caption) override;
     std::optional<QString> askText(TextKind kind, const QString& caption, const QString& prompt,
                                    const QString& initial) override;
     std::optional<QString> askPath(PathKind kind, const QString& caption, const QString& folder,

@@ -18,8 +18,9 @@ struct ButtonNameEntry
 };
 
 constexpr ButtonNameEntry kButtonNames[] = {
-    {Button::Ok, "OK"},       {Button::Cancel, "Cancel"}, {Button::Abort, "Abort"}, {Button::Retry, "Retry"},
-    {Button::Ignore, "Ignore"}, {Button::Yes, "Yes"},     {Button::No, "No"},
+    {Button::Ok, "OK"},       {Button::Cancel, "Cancel"}, {Button::Abort, "Abort"},
+    {Button::Retry, "Retry"}, {Button::Ignore, "Ignore"}, {Button::Yes, "Yes"},
+    {Button::No, "No"},
 };
 
 std::unique_ptr<Dialogs>& installedService()
@@ -65,11 +66,16 @@ std::optional<Button> buttonFromName(const QString& name)
 QString messageKindName(MessageKind k)
 {
     switch (k) {
-    case MessageKind::Information: return QStringLiteral("information");
-    case MessageKind::Warning: return QStringLiteral("warning");
-    case MessageKind::Error: return QStringLiteral("error");
-    case MessageKind::Confirmation: return QStringLiteral("confirmation");
-    case MessageKind::Plain: return QStringLiteral("plain");
+    case MessageKind::Information:
+        return QStringLiteral("information");
+    case MessageKind::Warning:
+        return QStringLiteral("warning");
+    case MessageKind::Error:
+        return QStringLiteral("error");
+    case MessageKind::Confirmation:
+        return QStringLiteral("confirmation");
+    case MessageKind::Plain:
+        return QStringLiteral("plain");
     }
     return QStringLiteral("plain");
 }
@@ -110,7 +116,8 @@ Button Dialogs::message(MessageKind kind, const QString& text, const Buttons& bu
 std::optional<QString> Dialogs::input(const QString& caption, const QString& prompt, const QString& initial)
 {
     const auto answer = askText(TextKind::Input, caption, prompt, initial);
-    Transcript::recordQuestion(QStringLiteral("input"), buttonsText(okCancel()), prompt, textAnswer(answer, false));
+    Transcript::recordQuestion(QStringLiteral("input"), buttonsText(okCancel()), prompt,
+                               textAnswer(answer, false));
     return answer;
 }
 
@@ -118,7 +125,8 @@ std::optional<QString> Dialogs::password(const QString& caption, const QString& 
 {
     const auto answer = askText(TextKind::Password, caption, prompt, {});
     // The transcript never holds a typed password; its length is enough to check a run.
-    Transcript::recordQuestion(QStringLiteral("password"), buttonsText(okCancel()), prompt, textAnswer(answer, true));
+    Transcript::recordQuestion(QStringLiteral("password"), buttonsText(okCancel()), prompt,
+                               textAnswer(answer, true));
     return answer;
 }
 
@@ -151,7 +159,7 @@ std::optional<QString> Dialogs::askAndRecordPath(PathKind kind, const QString& c
             answer.reset();
         }
     }
-    const QString kindName = kind == PathKind::OpenFile ? QStringLiteral("open")
+    const QString kindName = kind == PathKind::OpenFile   ? QStringLiteral("open")
                              : kind == PathKind::SaveFile ? QStringLiteral("save")
                                                           : QStringLiteral("folder");
     Transcript::recordQuestion(kindName, buttonsText(okCancel()), caption,

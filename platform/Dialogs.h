@@ -7,15 +7,32 @@
 
 namespace ksv {
 
-enum class MessageKind { Information, Warning, Error, Confirmation, Plain };
+enum class MessageKind
+{
+    Information,
+    Warning,
+    Error,
+    Confirmation,
+    Plain
+};
 
 // Button identifiers keep the Windows dialog result numbers, so code ported from the
 // system's rules can compare them as it always has.
-enum class Button { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class Button
+{
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
 
 using Buttons = QList<Button>;
 
-QString buttonName(Button b);          // "OK", "Cancel", "Yes", ...
+QString buttonName(Button b);                              // "OK", "Cancel", "Yes", ...
 std::optional<Button> buttonFromName(const QString& name); // case-insensitive
 QString messageKindName(MessageKind k); // "information", "warning", "error", "confirmation", "plain"
 
@@ -38,8 +55,10 @@ public:
     // File and folder dialogs take the starting folder in either form and return the chosen path
     // in the system's DOS form ("C:\Data\a.zip"); a path outside every drive is refused with the
     // platform's message and counts as cancelled.
-    std::optional<QString> openFile(const QString& caption, const QString& folder, const QString& filter = {});
-    std::optional<QString> saveFile(const QString& caption, const QString& folder, const QString& filter = {});
+    std::optional<QString> openFile(const QString& caption, const QString& folder,
+                                    const QString& filter = {});
+    std::optional<QString> saveFile(const QString& caption, const QString& folder,
+                                    const QString& filter = {});
     std::optional<QString> chooseFolder(const QString& caption, const QString& folder);
 
     // The answer a question gets when nobody is there to answer: Cancel, else No, else OK,
@@ -49,8 +68,17 @@ public:
     static QString buttonsText(const Buttons& buttons);
 
 protected:
-    enum class TextKind { Input, Password };
-    enum class PathKind { OpenFile, SaveFile, Folder };
+    enum class TextKind
+    {
+        Input,
+        Password
+    };
+    enum class PathKind
+    {
+        OpenFile,
+        SaveFile,
+        Folder
+    };
 
     virtual Button askMessage(MessageKind kind, const QString& text, const Buttons& buttons,
                               const QString& caption) = 0;

@@ -19,7 +19,8 @@ bool isSeparator(QChar c)
 
 bool hasDriveLetter(const QString& path)
 {
-    return path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter() && path.at(0).unicode() < 128;
+    return path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter() &&
+           path.at(0).unicode() < 128;
 }
 
 QString joinNative(const QString& folder, const QString& name)
@@ -35,8 +36,8 @@ QString matchEntry(const QString& folder, const QString& name)
     const QString exact = joinNative(folder, name);
     if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
         return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return joinNative(folder, entry);
@@ -73,7 +74,8 @@ QString toNative(const QString& dosPath)
     const QString rest = dosPath.mid(2);
     const bool trailingSeparator = !rest.isEmpty() && isSeparator(rest.back());
     QStringList components;
-    for (const QString& part : rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
+    for (const QString& part :
+         rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
@@ -106,15 +108,16 @@ std::optional<QString> fromNative(const QString& nativePath)
 {
     if (nativePath.isEmpty())
         return std::nullopt;
-    const QString absolute = QDir::isAbsolutePath(nativePath) ? nativePath : QDir::current().absoluteFilePath(nativePath);
+    const QString absolute =
+        QDir::isAbsolutePath(nativePath) ? nativePath : QDir::current().absoluteFilePath(nativePath);
     const bool trailingSeparator = absolute.size() > 1 && absolute.endsWith(QLatin1Char('/'));
     const QString clean = QDir::cleanPath(absolute);
 
     std::optional<DriveInfo> best;
     for (const DriveInfo& info : driveServices().drives()) {
         const QString& root = info.root;
-        const bool inside = clean == root || root == QLatin1String("/")
-                            || clean.startsWith(root + QLatin1Char('/'));
+        const bool inside =
+            clean == root || root == QLatin1String("/") || clean.startsWith(root + QLatin1Char('/'));
         if (inside && (!best || root.size() > best->root.size()))
             best = info;
     }

@@ -75,7 +75,8 @@ QList<DriveInfo> LinuxDriveServices::drives() const
     result << driveFor(QLatin1Char('D'), QStringLiteral("/"), mounts);
 
     const auto setLetter = [&result](const DriveInfo& info) {
-        result.erase(std::remove_if(result.begin(), result.end(), [&](const DriveInfo& d) { return d.letter == info.letter; }),
+        result.erase(std::remove_if(result.begin(), result.end(),
+                                    [&](const DriveInfo& d) { return d.letter == info.letter; }),
                      result.end());
         if (!info.root.isEmpty())
             result << info;
@@ -85,20 +86,20 @@ QList<DriveInfo> LinuxDriveServices::drives() const
     const IniFile settings(ProgramFolder::native() + QStringLiteral("kestrave.ini"));
     for (const auto& [key, value] : settings.sectionLines(QStringLiteral("drives"))) {
         const QString name = key.trimmed();
-        if (name.isEmpty() || name.size() > 2 || !name.at(0).isLetter() || name.at(0).unicode() >= 128
-            || (name.size() == 2 && name.at(1) != QLatin1Char(':')))
+        if (name.isEmpty() || name.size() > 2 || !name.at(0).isLetter() || name.at(0).unicode() >= 128 ||
+            (name.size() == 2 && name.at(1) != QLatin1Char(':')))
             continue;
         const QChar letter = name.at(0).toUpper();
         overridden.insert(letter);
         setLetter(value.trimmed().isEmpty() ? DriveInfo{letter, {}, DriveType::Fixed, {}}
-                                             : driveFor(letter, expandFolder(value), mounts));
+                                            : driveFor(letter, expandFolder(value), mounts));
     }
 
     QSet<QChar> taken = overridden;
     taken.insert(QLatin1Char('C'));
     taken.insert(QLatin1Char('D'));
-    QList<MountedMedium> media = MountTable::removableMedia(
-        mounts, userName(), MountTable::sysfsRemovable, [](const QString& root) {
+    QList<MountedMedium> media =
+        MountTable::removableMedia(mounts, userName(), MountTable::sysfsRemovable, [](const QString& root) {
             const auto stats = VolumeStats::of(root);
             return stats ? stats->total : qint64(-1);
         });
@@ -111,7 +112,8 @@ QList<DriveInfo> LinuxDriveServices::drives() const
     for (const DriveInfo& info : MountTable::assignLetters(media, taken))
         result << info;
 
-    std::sort(result.begin(), result.end(), [](const DriveInfo& a, const DriveInfo& b) { return a.letter < b.letter; });
+    std::sort(result.begin(), result.end(),
+              [](const DriveInfo& a, const DriveInfo& b) { return a.letter < b.letter; });
     return result;
 }
 
@@ -177,7 +179,8 @@ bool LinuxDriveServices::setVolumeLabel(QChar letter, const QString& label)
 bool LinuxDriveServices::eject(QChar letter)
 {
     const auto info = drive(letter);
-    if (!info || info->device.isEmpty() || (info->type != DriveType::Removable && info->type != DriveType::CdRom))
+    if (!info || info->device.isEmpty() ||
+        (info->type != DriveType::Removable && info->type != DriveType::CdRom))
         return false;
     return m_udisks.eject(info->device);
 }
@@ -190,9 +193,10 @@ int LinuxDriveServices::format(QChar letter)
     if (info->device.isEmpty())
         return FormatError;
     // The desktop has no format dialog of its own to confirm with: ask here.
-    const Button answer = dialogs().message(MessageKind::Confirmation,
-                                            PlatformTexts::formatQuestion(info->letter, volumeLabel(letter), info->device),
-                                            {Button::Yes, Button::No}, PlatformTexts::formatCaption());
+    const Button answer =
+        dialogs().message(MessageKind::Confirmation,
+                          PlatformTexts::formatQuestion(info->letter, volumeLabel(letter), info->device),
+                          {Button::Yes, Button::No}, PlatformTexts::formatCaption());
     if (answer != Button::Yes)
         return FormatCancelled;
     // FAT, the file system every removable medium of the system's world carries.

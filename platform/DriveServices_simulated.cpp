@@ -42,18 +42,21 @@ QList<DriveInfo> SimulatedDriveServices::drives() const
         const auto letter = letterOfSection(section);
         if (!letter)
             continue;
-        const bool known = std::any_of(result.cbegin(), result.cend(), [&](const DriveInfo& d) { return d.letter == *letter; });
+        const bool known = std::any_of(result.cbegin(), result.cend(),
+                                       [&](const DriveInfo& d) { return d.letter == *letter; });
         const QString root = ini.readString(section, QStringLiteral("root")).trimmed();
         if (known || root.isEmpty())
             continue;
         DriveInfo info;
         info.letter = *letter;
         info.root = QDir::cleanPath(base.absoluteFilePath(root));
-        info.type = driveTypeFromName(ini.readString(section, QStringLiteral("type"), QStringLiteral("fixed")))
-                        .value_or(DriveType::Fixed);
+        info.type =
+            driveTypeFromName(ini.readString(section, QStringLiteral("type"), QStringLiteral("fixed")))
+                .value_or(DriveType::Fixed);
         result << info;
     }
-    std::sort(result.begin(), result.end(), [](const DriveInfo& a, const DriveInfo& b) { return a.letter < b.letter; });
+    std::sort(result.begin(), result.end(),
+              [](const DriveInfo& a, const DriveInfo& b) { return a.letter < b.letter; });
     return result;
 }
 
@@ -121,7 +124,8 @@ QChar SimulatedDriveServices::letterHolding(const QString& nativePath) const
     qsizetype bestLength = -1;
     for (const DriveInfo& info : drives()) {
         const QString root = QDir::cleanPath(info.root);
-        const bool inside = path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+        const bool inside =
+            path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
         if (inside && root.size() > bestLength) {
             best = info.letter;
             bestLength = root.size();
@@ -198,17 +202,20 @@ int SimulatedDriveServices::format(QChar letter)
     }
     if (result == FormatOk) {
         QDir root(drive(letter)->root);
-        const auto entries = root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto entries =
+            root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
-            const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                      : QFile::remove(entry.filePath());
+            const bool removed = entry.isDir() && !entry.isSymLink()
+                                     ? QDir(entry.filePath()).removeRecursively()
+                                     : QFile::remove(entry.filePath());
             if (!removed)
                 result = FormatError;
         }
         if (result == FormatOk)
             IniFile(m_drivesFile).writeString(sectionOf(letter), QStringLiteral("label"), QString());
     }
-    Transcript::recordAction(QStringLiteral("format"), driveName(letter) + QLatin1Char(' ') + QString::number(result));
+    Transcript::recordAction(QStringLiteral("format"),
+                             driveName(letter) + QLatin1Char(' ') + QString::number(result));
     return result;
 }
 

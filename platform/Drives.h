@@ -9,14 +9,23 @@
 namespace ksv {
 
 // Windows drive types, with the ordinal values GetDriveType gave them.
-enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+enum class DriveType
+{
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6
+};
 
 struct DriveInfo
 {
-    QChar letter;          // upper case 'A'..'Z'
-    QString root;          // native folder, no trailing "/" except for "/"
+    QChar letter; // upper case 'A'..'Z'
+    QString root; // native folder, no trailing "/" except for "/"
     DriveType type = DriveType::Fixed;
-    QString device;        // block device or udisks2 object, when known (real platform)
+    QString device; // block device or udisks2 object, when known (real platform)
 };
 
 // "removable", "fixed", "remote", "cdrom", "ramdisk" (the names of the simulated drive file);
@@ -25,7 +34,8 @@ QString driveTypeName(DriveType type);
 std::optional<DriveType> driveTypeFromName(const QString& name); // case-insensitive
 
 // Results of DriveServices::format other than 0, with the values the Windows shell gave them.
-enum FormatResult : int {
+enum FormatResult : int
+{
     FormatOk = 0,
     FormatError = -1,       // the format failed (write-protected medium, device error, no service)
     FormatCancelled = -2,   // the user declined
@@ -63,7 +73,7 @@ public:
     // free-space caption, the medium check).
     virtual qint64 folderFreeSpace(const QString& nativePath) const = 0;
     virtual bool folderReadOnly(const QString& nativePath) const = 0;
-    virtual QString volumeLabel(QChar letter) const = 0;      // "" without medium
+    virtual QString volumeLabel(QChar letter) const = 0; // "" without medium
     virtual bool setVolumeLabel(QChar letter, const QString& label) = 0;
     virtual bool eject(QChar letter) = 0;
     // 0 on success, else an error number (see FormatResult). Only the medium of a removable

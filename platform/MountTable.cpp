@@ -36,9 +36,10 @@ bool isUnder(const QString& path, const QString& folder)
 const QSet<QString>& remoteFileSystems()
 {
     static const QSet<QString> names{
-        QStringLiteral("nfs"),   QStringLiteral("nfs4"),       QStringLiteral("cifs"),       QStringLiteral("smb3"),
-        QStringLiteral("smbfs"), QStringLiteral("sshfs"),      QStringLiteral("fuse.sshfs"), QStringLiteral("9p"),
-        QStringLiteral("davfs"), QStringLiteral("fuse.davfs2"), QStringLiteral("afs"),       QStringLiteral("ncpfs")};
+        QStringLiteral("nfs"),         QStringLiteral("nfs4"),  QStringLiteral("cifs"),
+        QStringLiteral("smb3"),        QStringLiteral("smbfs"), QStringLiteral("sshfs"),
+        QStringLiteral("fuse.sshfs"),  QStringLiteral("9p"),    QStringLiteral("davfs"),
+        QStringLiteral("fuse.davfs2"), QStringLiteral("afs"),   QStringLiteral("ncpfs")};
     return names;
 }
 
@@ -73,8 +74,8 @@ QList<MountEntry> current()
 DriveType classify(const MountEntry& entry, bool deviceRemovable)
 {
     const QString deviceName = QFileInfo(entry.source).fileName();
-    if (entry.fsType == QLatin1String("iso9660") || entry.fsType == QLatin1String("udf")
-        || (entry.source.startsWith(QLatin1String("/dev/")) && deviceName.startsWith(QLatin1String("sr"))))
+    if (entry.fsType == QLatin1String("iso9660") || entry.fsType == QLatin1String("udf") ||
+        (entry.source.startsWith(QLatin1String("/dev/")) && deviceName.startsWith(QLatin1String("sr"))))
         return DriveType::CdRom;
     if (remoteFileSystems().contains(entry.fsType))
         return DriveType::Remote;
@@ -91,9 +92,9 @@ QList<MountedMedium> removableMedia(const QList<MountEntry>& entries, const QStr
     const QString runMedia = QStringLiteral("/run/media/") + userName;
     QList<MountedMedium> result;
     for (const MountEntry& entry : entries) {
-        const bool desktopMount = !userName.isEmpty()
-                                  && ((isUnder(entry.mountPoint, media) && entry.mountPoint != media)
-                                      || (isUnder(entry.mountPoint, runMedia) && entry.mountPoint != runMedia));
+        const bool desktopMount =
+            !userName.isEmpty() && ((isUnder(entry.mountPoint, media) && entry.mountPoint != media) ||
+                                    (isUnder(entry.mountPoint, runMedia) && entry.mountPoint != runMedia));
         if (!desktopMount && !isUnder(entry.mountPoint, QStringLiteral("/mnt")))
             continue;
         const bool isDevice = entry.source.startsWith(QLatin1String("/dev/"));
@@ -105,7 +106,8 @@ QList<MountedMedium> removableMedia(const QList<MountEntry>& entries, const QStr
             if (result.at(i).root == entry.mountPoint)
                 result.removeAt(i--);
         }
-        result << MountedMedium{entry.mountPoint, type, isDevice ? entry.source : QString(), totalBytes(entry.mountPoint)};
+        result << MountedMedium{entry.mountPoint, type, isDevice ? entry.source : QString(),
+                                totalBytes(entry.mountPoint)};
     }
     return result;
 }
@@ -117,8 +119,8 @@ QList<DriveInfo> assignLetters(const QList<MountedMedium>& media, const QSet<QCh
     qsizetype floppy = -1;
     if (!used.contains(QLatin1Char('A'))) {
         for (qsizetype i = 0; i < media.size(); ++i) {
-            if (media.at(i).type == DriveType::Removable && media.at(i).totalBytes >= 0
-                && media.at(i).totalBytes <= kFloppyMaxBytes) {
+            if (media.at(i).type == DriveType::Removable && media.at(i).totalBytes >= 0 &&
+                media.at(i).totalBytes <= kFloppyMaxBytes) {
                 floppy = i;
                 break;
             }
@@ -168,7 +170,8 @@ bool sysfsRemovable(const QString& device)
     const QString sysPath = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
     if (sysPath.isEmpty())
         return false;
-    const QStringList candidates{sysPath + QStringLiteral("/removable"), sysPath + QStringLiteral("/../removable")};
+    const QStringList candidates{sysPath + QStringLiteral("/removable"),
+                                 sysPath + QStringLiteral("/../removable")};
     for (const QString& candidate : candidates) {
         QFile file(candidate);
         if (file.open(QIODevice::ReadOnly))

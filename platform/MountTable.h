@@ -14,7 +14,7 @@ struct MountEntry
 {
     QString mountPoint; // unescaped ("\040" -> " ")
     QString fsType;
-    QString source;     // "/dev/sdb1", "server:/share", ...
+    QString source; // "/dev/sdb1", "server:/share", ...
     bool readOnly = false;
 };
 

@@ -32,7 +32,9 @@ inline QString formatCaption()
 
 inline QString scriptMismatch(int line, const QString& text, const QString& question)
 {
-    return QStringLiteral("line %1 \"%2\" does not fit the %3 question; safe answer given").arg(line).arg(text, question);
+    return QStringLiteral("line %1 \"%2\" does not fit the %3 question; safe answer given")
+        .arg(line)
+        .arg(text, question);
 }
 
 } // namespace ksv::PlatformTexts

@@ -29,7 +29,9 @@ QString executableFolder()
 QString findInFolder(const QString& folder, const QString& name)
 {
     QString current = QDir::cleanPath(folder);
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = QString(name)
+                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};
     for (const QString& part : parts) {
@@ -39,7 +41,8 @@ QString findInFolder(const QString& folder, const QString& name)
             continue;
         }
         QString match;
-        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& entry : entries) {
             if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                 match = current + QLatin1Char('/') + entry;

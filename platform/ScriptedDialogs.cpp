@@ -113,7 +113,8 @@ Button ScriptedDialogs::askMessage(MessageKind kind, const QString&, const Butto
     return safeAnswer(buttons);
 }
 
-std::optional<QString> ScriptedDialogs::askText(TextKind kind, const QString&, const QString&, const QString& initial)
+std::optional<QString> ScriptedDialogs::askText(TextKind kind, const QString&, const QString&,
+                                                const QString& initial)
 {
     const auto line = cursor().next();
     if (!line)

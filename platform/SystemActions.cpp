@@ -60,7 +60,9 @@ bool fileInUse(const QString& nativePath)
     } else {
         ::flock(fd, LOCK_UN);
         // Record locks (fcntl) are a separate family: ask whether one would conflict.
-        struct flock probe {};
+        struct flock probe
+        {
+        };
         probe.l_type = F_WRLCK;
         probe.l_whence = SEEK_SET;
         probe.l_start = 0;

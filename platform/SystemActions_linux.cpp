@@ -29,7 +29,8 @@ std::optional<QDBusMessage> callScreenSaver(const QString& method, const QVarian
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return std::nullopt;
-    QDBusMessage message = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, method);
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage)
@@ -51,7 +52,8 @@ QString defaultTextEditor()
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         return {};
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
     if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
@@ -83,7 +85,8 @@ bool LinuxSystemActions::setScreenSaverActive(bool active)
     }
     if (m_inhibited)
         return true;
-    const auto reply = callScreenSaver(QStringLiteral("Inhibit"), {QStringLiteral("Kestrave"), QStringLiteral("Backup running")});
+    const auto reply = callScreenSaver(QStringLiteral("Inhibit"),
+                                       {QStringLiteral("Kestrave"), QStringLiteral("Backup running")});
     if (!reply || reply->arguments().isEmpty())
         return false;
     m_inhibitCookie = reply->arguments().constFirst().toUInt();
@@ -96,10 +99,9 @@ bool LinuxSystemActions::shutdown()
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return false;
-    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                          QStringLiteral("/org/freedesktop/login1"),
-                                                          QStringLiteral("org.freedesktop.login1.Manager"),
-                                                          QStringLiteral("PowerOff"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
     message.setArguments({true}); // interactive: polkit may ask the user
     return bus.call(message, QDBus::Block, 30000).type() == QDBusMessage::ReplyMessage;
 }

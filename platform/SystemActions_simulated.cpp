@@ -32,7 +32,8 @@ bool SimulatedSystemActions::screenSaverActive()
 bool SimulatedSystemActions::setScreenSaverActive(bool active)
 {
     m_screenSaverActive = active;
-    Transcript::recordAction(QStringLiteral("screensaver"), active ? QStringLiteral("on") : QStringLiteral("off"));
+    Transcript::recordAction(QStringLiteral("screensaver"),
+                             active ? QStringLiteral("on") : QStringLiteral("off"));
     return true;
 }
 

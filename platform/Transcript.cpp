@@ -26,8 +26,8 @@ void appendLine(const QString& line)
 
 void recordQuestion(const QString& kind, const QString& buttons, const QString& text, const QString& answer)
 {
-    appendLine(QStringLiteral("ask|") + kind + QLatin1Char('|') + buttons + QLatin1Char('|') + escape(text)
-               + QLatin1Char('|') + escape(answer));
+    appendLine(QStringLiteral("ask|") + kind + QLatin1Char('|') + buttons + QLatin1Char('|') + escape(text) +
+               QLatin1Char('|') + escape(answer));
 }
 
 void recordAction(const QString& action, const QString& details)

@@ -22,8 +22,9 @@ QString escapeObjectName(const QString& name)
 {
     QString out;
     for (const QChar c : name) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             out += c;
         else
             out += QStringLiteral("_%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
@@ -42,8 +43,9 @@ QString Udisks2Client::blockObjectPath(const QString& device)
     return QStringLiteral("/org/freedesktop/UDisks2/block_devices/") + escapeObjectName(name);
 }
 
-std::optional<QVariant> Udisks2Client::call(const QString& objectPath, const QString& interface, const QString& method,
-                                            const QVariantList& arguments, int timeoutMs) const
+std::optional<QVariant> Udisks2Client::call(const QString& objectPath, const QString& interface,
+                                            const QString& method, const QVariantList& arguments,
+                                            int timeoutMs) const
 {
     if (objectPath.isEmpty())
         return std::nullopt;
@@ -61,8 +63,8 @@ std::optional<QVariant> Udisks2Client::call(const QString& objectPath, const QSt
 std::optional<QVariant> Udisks2Client::property(const QString& objectPath, const QString& interface,
                                                 const QString& name) const
 {
-    const auto reply = call(objectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                            {interface, name});
+    const auto reply = call(objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                            QStringLiteral("Get"), {interface, name});
     if (!reply)
         return std::nullopt;
     return reply->value<QDBusVariant>().variant();
@@ -85,14 +87,15 @@ bool Udisks2Client::setLabel(const QString& device, const QString& label)
 
 bool Udisks2Client::unmount(const QString& device)
 {
-    return call(blockObjectPath(device), kFilesystem, QStringLiteral("Unmount"), {QVariant::fromValue(QVariantMap())})
+    return call(blockObjectPath(device), kFilesystem, QStringLiteral("Unmount"),
+                {QVariant::fromValue(QVariantMap())})
         .has_value();
 }
 
 std::optional<QString> Udisks2Client::mount(const QString& device)
 {
-    const auto reply =
-        call(blockObjectPath(device), kFilesystem, QStringLiteral("Mount"), {QVariant::fromValue(QVariantMap())});
+    const auto reply = call(blockObjectPath(device), kFilesystem, QStringLiteral("Mount"),
+                            {QVariant::fromValue(QVariantMap())});
     if (!reply)
         return std::nullopt;
     return reply->toString();
@@ -117,10 +120,11 @@ bool Udisks2Client::eject(const QString& device)
 bool Udisks2Client::format(const QString& device, const QString& fsType)
 {
     const QString block = blockObjectPath(device);
-    unmount(device); // may already be unmounted
+    unmount(device);           // may already be unmounted
     const QVariantMap options; // a quick format: no erase
     constexpr int kFormatTimeoutMs = 10 * 60 * 1000;
-    return call(block, kBlock, QStringLiteral("Format"), {fsType, QVariant::fromValue(options)}, kFormatTimeoutMs)
+    return call(block, kBlock, QStringLiteral("Format"), {fsType, QVariant::fromValue(options)},
+                kFormatTimeoutMs)
         .has_value();
 }
 

@@ -25,7 +25,8 @@ public:
     bool format(const QString& device, const QString& fsType);
 
 private:
-    std::optional<QVariant> property(const QString& objectPath, const QString& interface, const QString& name) const;
+    std::optional<QVariant> property(const QString& objectPath, const QString& interface,
+                                     const QString& name) const;
     std::optional<QVariant> call(const QString& objectPath, const QString& interface, const QString& method,
                                  const QVariantList& arguments, int timeoutMs = 25000) const;
 };

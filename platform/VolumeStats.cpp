@@ -12,7 +12,9 @@ namespace ksv {
 
 std::optional<VolumeStats> VolumeStats::of(const QString& nativeFolder)
 {
-    struct statvfs st {};
+    struct statvfs st
+    {
+    };
     if (nativeFolder.isEmpty() || ::statvfs(QFile::encodeName(nativeFolder).constData(), &st) != 0)
         return std::nullopt;
     VolumeStats stats;

@@ -27,8 +27,9 @@ QString WindowRegistry::socketName(const QString& title)
 {
     QString safe;
     for (const QChar c : title.trimmed().toUpper()) {
-        const bool plain = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                           || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.');
+        const bool plain = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') ||
+                           c == QLatin1Char('-') || c == QLatin1Char('.');
         safe += plain ? c : QLatin1Char('_');
     }
     const QString fileName = QStringLiteral("kestrave-%1-%2").arg(::getuid()).arg(safe);
@@ -39,7 +40,8 @@ QString WindowRegistry::socketName(const QString& title)
     if (QFile::encodeName(name).size() < kMaxSocketPath)
         return name;
     // A socket path is limited in length: a deep runtime folder is stood for by its digest.
-    const QByteArray digest = QCryptographicHash::hash(runtime.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QByteArray digest =
+        QCryptographicHash::hash(runtime.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     return QDir(QDir::tempPath())
         .filePath(QStringLiteral("kestrave-%1-%2-%3").arg(::getuid()).arg(QString::fromLatin1(digest), safe));
 }

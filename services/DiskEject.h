@@ -24,9 +24,9 @@ bool EjectMedia(QChar drive);
 class TDiskEject
 {
 public:
-    static const char* const CouldNotEject;   // "Could not eject disk!"
-    static const char* const NoDiskInDrive;   // "No disk in drive!"
-    static const char* const NotSupported;    // "Operating System not supported!"
+    static const char* const CouldNotEject; // "Could not eject disk!"
+    static const char* const NoDiskInDrive; // "No disk in drive!"
+    static const char* const NotSupported;  // "Operating System not supported!"
 
     QChar Drive = QChar(0);
 

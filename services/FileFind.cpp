@@ -40,12 +40,14 @@ QString folderPart(const QString& dosPath)
 QStringList splitSearchSpecifications(const QString& searchFile)
 {
     QStringList specifications;
-    const QStringList items = QString(searchFile).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char(';'));
+    const QStringList items =
+        QString(searchFile).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char(';'));
     QString previous;
     for (const QString& item : items) {
         if (item.isEmpty())
             continue;
-        const QString spec = previous.isEmpty() || item.contains(QLatin1Char(':')) ? item : folderPart(previous) + item;
+        const QString spec =
+            previous.isEmpty() || item.contains(QLatin1Char(':')) ? item : folderPart(previous) + item;
         specifications << spec;
         previous = spec;
     }

@@ -11,9 +11,16 @@ namespace ksv {
 // A directory entry as the search reports it.
 struct TSearchRec
 {
-    enum Attribute { faReadOnly = 0x01, faHidden = 0x02, faSysFile = 0x04, faDirectory = 0x10, faArchive = 0x20 };
+    enum Attribute
+    {
+        faReadOnly = 0x01,
+        faHidden = 0x02,
+        faSysFile = 0x04,
+        faDirectory = 0x10,
+        faArchive = 0x20
+    };
 
-    QString Name;      // entry name, no folder; empty for a drive root
+    QString Name; // entry name, no folder; empty for a drive root
     qint64 Size = 0;
     QDateTime Time;
     int Attr = 0;
@@ -59,7 +66,8 @@ public:
 
 private:
     void searchSpecification(const QString& specification);
-    void walk(const QString& dosFolder, const QString& nativeFolder, const QString& mask, const TSearchRec& record);
+    void walk(const QString& dosFolder, const QString& nativeFolder, const QString& mask,
+              const TSearchRec& record);
     void letEventsRun();
 
     QString m_searchFile;

@@ -8,8 +8,8 @@ quint32 FormatDrive(const QString& /*ownerCaption*/, QChar drive)
 {
     DriveServices& drives = driveServices();
     QChar letter = drive.toUpper();
-    const bool keep = letter >= QLatin1Char('A') && letter <= QLatin1Char('Z')
-        && drives.driveType(letter) == DriveType::Removable && drives.capacity(letter) >= 0;
+    const bool keep = letter >= QLatin1Char('A') && letter <= QLatin1Char('Z') &&
+                      drives.driveType(letter) == DriveType::Removable && drives.capacity(letter) >= 0;
     if (!keep)
         letter = QLatin1Char('A');
     return static_cast<quint32>(drives.format(letter));

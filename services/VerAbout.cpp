@@ -12,14 +12,14 @@ namespace ksv {
 
 namespace {
 
-constexpr std::array<const char*, 8> infoNames{
-    "CompanyName",    "FileDescription",  "FileVersion", "InternalName",
-    "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion"};
+constexpr std::array<const char*, 8> infoNames{"CompanyName",  "FileDescription", "FileVersion",
+                                               "InternalName", "LegalCopyright",  "OriginalFilename",
+                                               "ProductName",  "ProductVersion"};
 
 const char sectionName[] = ".ksv_version";
 const QByteArray blockMagic = QByteArrayLiteral("KSVVINFO");
-constexpr qint64 headerSize = 12;                 // magic + total length
-constexpr qint64 largestBlock = 1024 * 1024;      // a sane bound for a damaged file
+constexpr qint64 headerSize = 12;            // magic + total length
+constexpr qint64 largestBlock = 1024 * 1024; // a sane bound for a damaged file
 
 // The unsigned number of width bytes stored little-endian at offset at (in range).
 quint32 littleEndianAt(const QByteArray& bytes, qsizetype at, int width)
@@ -38,14 +38,13 @@ bool readAt(QFile& file, qint64 offset, void* into, qint64 size)
 }
 
 // Finds the section by name in an ELF file of one class (32 or 64 bits) in native byte order.
-template <typename Ehdr, typename Shdr>
-std::optional<VersionInfo::Location> findSection(QFile& file)
+template <typename Ehdr, typename Shdr> std::optional<VersionInfo::Location> findSection(QFile& file)
 {
     Ehdr header;
     if (!readAt(file, 0, &header, sizeof header))
         return std::nullopt;
-    if (header.e_shoff == 0 || header.e_shnum == 0 || header.e_shentsize != sizeof(Shdr)
-        || header.e_shstrndx == SHN_UNDEF || header.e_shstrndx >= header.e_shnum)
+    if (header.e_shoff == 0 || header.e_shnum == 0 || header.e_shentsize != sizeof(Shdr) ||
+        header.e_shstrndx == SHN_UNDEF || header.e_shstrndx >= header.e_shnum)
         return std::nullopt;
     const auto sectionHeader = [&](quint32 index, Shdr& out) {
         return readAt(file, qint64(header.e_shoff) + qint64(index) * qint64(sizeof(Shdr)), &out, sizeof out);
@@ -87,7 +86,8 @@ std::optional<Location> locate(const QString& path)
     unsigned char ident[EI_NIDENT] = {};
     if (!readAt(file, 0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
         return std::nullopt;
-    const unsigned char nativeData = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ELFDATA2LSB : ELFDATA2MSB;
+    const unsigned char nativeData =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ELFDATA2LSB : ELFDATA2MSB;
     if (ident[EI_DATA] != nativeData)
         return std::nullopt;
     if (ident[EI_CLASS] == ELFCLASS64)
@@ -156,8 +156,8 @@ void GetFileVersionString(const QString& path, TInfo key, QString& value)
                        .arg(entry >> 16, 4, 16, QLatin1Char('0'))
                        .toUpper();
     }
-    const auto text =
-        VersionInfo::query(*block, QStringLiteral("\\StringFileInfo\\") + language + QLatin1Char('\\') + infoName(key));
+    const auto text = VersionInfo::query(*block, QStringLiteral("\\StringFileInfo\\") + language +
+                                                     QLatin1Char('\\') + infoName(key));
     if (!text)
         return;
     const qsizetype end = text->indexOf('\0');

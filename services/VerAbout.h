@@ -9,7 +9,8 @@ namespace ksv {
 
 // The standard strings of a program's version information, in their documented order. The
 // reader looks each one up by its own name.
-enum class TInfo {
+enum class TInfo
+{
     CompanyName,
     FileDescription,
     FileVersion,

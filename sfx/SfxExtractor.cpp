@@ -21,11 +21,13 @@ namespace {
 QString resolveIgnoringCase(const QString& base, const QString& relative)
 {
     QString current = base;
-    const QStringList parts = ZipPaths::normalisedEntryName(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts =
+        ZipPaths::normalisedEntryName(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         QString next = current + QLatin1Char('/') + part;
         if (!QFileInfo::exists(next)) {
-            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            const QStringList entries =
+                QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     next = current + QLatin1Char('/') + entry;
@@ -86,7 +88,8 @@ QStringList SfxExtractor::fileNames() const
 
 bool SfxExtractor::autoRun() const
 {
-    return m_settings.has(SfxOption::AutoRunWithBang) && QFileInfo(m_program).fileName().startsWith(QLatin1Char('!'));
+    return m_settings.has(SfxOption::AutoRunWithBang) &&
+           QFileInfo(m_program).fileName().startsWith(QLatin1Char('!'));
 }
 
 bool SfxExtractor::confirmStart()
@@ -95,11 +98,11 @@ bool SfxExtractor::confirmStart()
     if (message.isEmpty())
         return true;
     if (message.at(0) == QChar(1))
-        return dialogs().message(MessageKind::Confirmation, message.mid(1), {Button::Ok, Button::Cancel}, caption())
-            == Button::Ok;
+        return dialogs().message(MessageKind::Confirmation, message.mid(1), {Button::Ok, Button::Cancel},
+                                 caption()) == Button::Ok;
     if (message.at(0) == QChar(2))
-        return dialogs().message(MessageKind::Confirmation, message.mid(1), {Button::Yes, Button::No}, caption())
-            == Button::Yes;
+        return dialogs().message(MessageKind::Confirmation, message.mid(1), {Button::Yes, Button::No},
+                                 caption()) == Button::Yes;
     dialogs().message(MessageKind::Information, message, {Button::Ok}, caption());
     return true;
 }
@@ -134,13 +137,17 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
         if (QFileInfo::exists(target)) {
             bool replace = true;
             switch (m_settings.overwriteMode) {
-            case SfxOverwriteMode::Always: replace = true; break;
-            case SfxOverwriteMode::Never: replace = false; break;
+            case SfxOverwriteMode::Always:
+                replace = true;
+                break;
+            case SfxOverwriteMode::Never:
+                replace = false;
+                break;
             case SfxOverwriteMode::Confirm:
                 if (!m_settings.has(SfxOption::NeverAskOverwrite)) {
-                    const Button answer = dialogs().message(MessageKind::Confirmation,
-                                                            SfxTexts::overwriteQuestion(ZipPaths::toDisplay(target)),
-                                                            {Button::Yes, Button::No, Button::Cancel}, caption());
+                    const Button answer = dialogs().message(
+                        MessageKind::Confirmation, SfxTexts::overwriteQuestion(ZipPaths::toDisplay(target)),
+                        {Button::Yes, Button::No, Button::Cancel}, caption());
                     if (answer == Button::Cancel)
                         return Declined;
                     replace = answer == Button::Yes;
@@ -176,8 +183,9 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
         extracted = zip.SuccessCnt();
     }
     if (!problems.isEmpty()) {
-        dialogs().message(MessageKind::Error, SfxTexts::failures(extracted, static_cast<int>(toExtract.size()),
-                                                                 problems.join(QLatin1Char('\r'))),
+        dialogs().message(MessageKind::Error,
+                          SfxTexts::failures(extracted, static_cast<int>(toExtract.size()),
+                                             problems.join(QLatin1Char('\r'))),
                           {Button::Ok}, caption());
         return Failed;
     }
@@ -212,13 +220,13 @@ void SfxExtractor::runCommandLine(const QString& nativeFolder)
     }
     if (program.isEmpty())
         return;
-    if (m_settings.has(SfxOption::ConfirmCommandLine)
-        && dialogs().message(MessageKind::Confirmation, SfxTexts::runCommand(ZipPaths::toDisplay(program)),
-                             {Button::Yes, Button::No}, caption()) != Button::Yes)
+    if (m_settings.has(SfxOption::ConfirmCommandLine) &&
+        dialogs().message(MessageKind::Confirmation, SfxTexts::runCommand(ZipPaths::toDisplay(program)),
+                          {Button::Yes, Button::No}, caption()) != Button::Yes)
         return;
     if (!systemActions().startProgram(program, arguments))
-        dialogs().message(MessageKind::Warning, SfxTexts::commandFailed(ZipPaths::toDisplay(program)), {Button::Ok},
-                          caption());
+        dialogs().message(MessageKind::Warning, SfxTexts::commandFailed(ZipPaths::toDisplay(program)),
+                          {Button::Ok}, caption());
 }
 
 } // namespace ksv

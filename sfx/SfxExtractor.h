@@ -16,7 +16,12 @@ namespace ksv {
 class SfxExtractor
 {
 public:
-    enum ExitCode { Success = 0, Failed = 1, Declined = 2 };
+    enum ExitCode
+    {
+        Success = 0,
+        Failed = 1,
+        Declined = 2
+    };
 
     explicit SfxExtractor(QString programPath);
 

@@ -54,7 +54,8 @@ SfxWindow::SfxWindow(const SfxExtractor& extractor, QWidget* parent) : QDialog(p
     auto* extractButton = buttons->addButton(SfxTexts::extract(), QDialogButtonBox::AcceptRole);
     extractButton->setObjectName(QStringLiteral("BtExtract"));
     extractButton->setDefault(true);
-    buttons->addButton(SfxTexts::cancel(), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BtCancel"));
+    buttons->addButton(SfxTexts::cancel(), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("BtCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

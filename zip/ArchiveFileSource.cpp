@@ -43,8 +43,8 @@ std::FILE* openRegularForReading(const QByteArray& path)
 
 } // namespace
 
-zip_source_t* ArchiveFileSource::create(const QString& nativePath, qint64 room, std::shared_ptr<ArchiveWriteReport> report,
-                                        zip_error_t* error)
+zip_source_t* ArchiveFileSource::create(const QString& nativePath, qint64 room,
+                                        std::shared_ptr<ArchiveWriteReport> report, zip_error_t* error)
 {
     auto* state = new ArchiveFileSource(nativePath, room, std::move(report));
     zip_source_t* source = zip_source_function_create(&ArchiveFileSource::callback, state, error);
@@ -53,7 +53,8 @@ zip_source_t* ArchiveFileSource::create(const QString& nativePath, qint64 room, 
     return source;
 }
 
-ArchiveFileSource::ArchiveFileSource(QString nativePath, qint64 room, std::shared_ptr<ArchiveWriteReport> report)
+ArchiveFileSource::ArchiveFileSource(QString nativePath, qint64 room,
+                                     std::shared_ptr<ArchiveWriteReport> report)
     : m_room(room), m_report(std::move(report))
 {
     zip_error_init(&m_error);
@@ -107,7 +108,8 @@ zip_int64_t ArchiveFileSource::writeFailed()
     return fail(ZIP_ER_WRITE, err);
 }
 
-zip_int64_t ArchiveFileSource::callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+zip_int64_t ArchiveFileSource::callback(void* state, void* data, zip_uint64_t length,
+                                        zip_source_cmd_t command)
 {
     auto* self = static_cast<ArchiveFileSource*>(state);
     if (command == ZIP_SOURCE_FREE) {
@@ -127,11 +129,11 @@ zip_int64_t ArchiveFileSource::handle(void* data, zip_uint64_t length, zip_sourc
 {
     switch (command) {
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
-                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
-                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE,
+            ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+            ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&m_error, data, length);
 
@@ -176,9 +178,9 @@ zip_int64_t ArchiveFileSource::handle(void* data, zip_uint64_t length, zip_sourc
         return 0;
     case ZIP_SOURCE_SEEK: {
         const zip_int64_t position = ::ftello(m_in);
-        const zip_int64_t target = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(position),
-                                                                  static_cast<zip_uint64_t>(m_inputSize), data, length,
-                                                                  &m_error);
+        const zip_int64_t target =
+            zip_source_seek_compute_offset(static_cast<zip_uint64_t>(position),
+                                           static_cast<zip_uint64_t>(m_inputSize), data, length, &m_error);
         if (target < 0)
             return -1;
         if (::fseeko(m_in, target, SEEK_SET) != 0)
@@ -236,9 +238,9 @@ zip_int64_t ArchiveFileSource::handle(void* data, zip_uint64_t length, zip_sourc
         return static_cast<zip_int64_t>(length);
     }
     case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t target = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(m_position),
-                                                                  static_cast<zip_uint64_t>(m_outputEnd), data, length,
-                                                                  &m_error);
+        const zip_int64_t target =
+            zip_source_seek_compute_offset(static_cast<zip_uint64_t>(m_position),
+                                           static_cast<zip_uint64_t>(m_outputEnd), data, length, &m_error);
         if (target < 0)
             return -1;
         m_position = target;

@@ -33,8 +33,8 @@ struct ArchiveWriteReport
 class ArchiveFileSource
 {
 public:
-    static zip_source_t* create(const QString& nativePath, qint64 room, std::shared_ptr<ArchiveWriteReport> report,
-                                zip_error_t* error);
+    static zip_source_t* create(const QString& nativePath, qint64 room,
+                                std::shared_ptr<ArchiveWriteReport> report, zip_error_t* error);
 
     ~ArchiveFileSource();
     ArchiveFileSource(const ArchiveFileSource&) = delete;

@@ -205,8 +205,8 @@ class CompressionPipeline::Source
 {
 public:
     Source(CompressionPipeline& pipeline, int entry, zip_t* archive)
-        : m_pipeline(pipeline), m_entry(*pipeline.m_entries[static_cast<std::size_t>(entry)]), m_number(entry),
-          m_archive(archive)
+        : m_pipeline(pipeline), m_entry(*pipeline.m_entries[static_cast<std::size_t>(entry)]),
+          m_number(entry), m_archive(archive)
     {
         zip_error_init(&m_error);
     }
@@ -247,8 +247,8 @@ private:
     {
         switch (command) {
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&m_error, data, length);
         case ZIP_SOURCE_STAT: {
@@ -390,7 +390,8 @@ void CompressionPipeline::setEntryIndex(int entry, zip_uint64_t index, int origi
     m_entries[static_cast<std::size_t>(entry)]->originalMethod = originalMethod;
 }
 
-void CompressionPipeline::setMethod(zip_t* archive, zip_uint64_t index, int originalMethod, zip_int32_t method)
+void CompressionPipeline::setMethod(zip_t* archive, zip_uint64_t index, int originalMethod,
+                                    zip_int32_t method)
 {
     if (originalMethod == method)
         return; // the entry's own method: libzip keeps it without being told
@@ -532,12 +533,14 @@ void CompressionPipeline::process(Worker& worker, Chunk& chunk)
             return;
         }
         chunk.crc = libdeflate_crc32(0, raw.data(), length);
-        bool store = chunk.length >= ProbeFrom && worker.incompressible(raw.data(), static_cast<std::size_t>(ProbeSize));
+        bool store = chunk.length >= ProbeFrom &&
+                     worker.incompressible(raw.data(), static_cast<std::size_t>(ProbeSize));
         chunk.output = takeBuffer();
         if (!store) {
             const std::size_t bound = libdeflate_deflate_compress_bound(worker.compressor(), length);
             unsigned char* out = worker.scratchOf(bound);
-            const std::size_t n = libdeflate_deflate_compress(worker.compressor(), raw.data(), length, out, bound);
+            const std::size_t n =
+                libdeflate_deflate_compress(worker.compressor(), raw.data(), length, out, bound);
             store = n == 0 || n >= length;
             if (!store)
                 chunk.output.assign(out, out + n);

@@ -30,7 +30,11 @@ namespace ksv {
 class CompressionPipeline
 {
 public:
-    enum class Method { Store, Auto };
+    enum class Method
+    {
+        Store,
+        Auto
+    };
 
     struct Hooks
     {
@@ -49,7 +53,8 @@ public:
     // Plans an entry; returns its number. Call before start(). rawPath, when given, is the
     // file's path as the file system has it (a name that is not valid UTF-8 cannot go through
     // nativePath, which then only names the file in messages).
-    int addEntry(const QString& nativePath, qint64 size, std::time_t mtime, Method method, const QByteArray& rawPath = {});
+    int addEntry(const QString& nativePath, qint64 size, std::time_t mtime, Method method,
+                 const QByteArray& rawPath = {});
     // The libzip source for an entry (libzip owns it). The archive and the entry's index
     // (setEntryIndex, once libzip gave it) are needed to switch the entry to "stored" when its
     // data turns out incompressible.

@@ -19,7 +19,8 @@ DosMask::DosMask(const QString& pattern) : m_pattern(pattern)
             expression += QRegularExpression::escape(QString(c));
     }
     m_regex = QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                 QRegularExpression::CaseInsensitiveOption |
+                                     QRegularExpression::DotMatchesEverythingOption);
     m_regex.optimize();
 }
 

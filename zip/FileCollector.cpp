@@ -10,8 +10,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <ctime>
 #include <climits>
+#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -79,8 +79,8 @@ FileCollector::FileCollector(Options options, const QStringList& exclusions) : m
         if (item.isEmpty())
             continue;
         Exclusion ex;
-        if (!item.contains(QLatin1Char('\\')) && !item.contains(QLatin1Char('/'))
-            && !(item.size() >= 2 && item[1] == QLatin1Char(':'))) {
+        if (!item.contains(QLatin1Char('\\')) && !item.contains(QLatin1Char('/')) &&
+            !(item.size() >= 2 && item[1] == QLatin1Char(':'))) {
             ex.kind = Exclusion::Kind::Name;
             ex.mask = DosMask(item);
         } else {
@@ -180,8 +180,9 @@ void FileCollector::collect(const QString& rawSpec)
         walk(native, displayOf(native), ZipPaths::storedFolder(given), QStringLiteral("*"));
     } else if (info.exists()) {
         const QString prefix = ZipPaths::storedFolder(givenFolder);
-        const QString stored = (m_options.dirNames && !prefix.isEmpty()) ? prefix + QLatin1Char('/') + info.fileName()
-                                                                        : info.fileName();
+        const QString stored = (m_options.dirNames && !prefix.isEmpty())
+                                   ? prefix + QLatin1Char('/') + info.fileName()
+                                   : info.fileName();
         if (!excluded(native, info.fileName()))
             addFile(info, ZipPaths::toDisplay(native), stored);
     } else {
@@ -218,9 +219,10 @@ void FileCollector::walk(const QString& folder, const QString& displayFolder, co
     const QFileInfoList entries = dir.entryInfoList(filters, QDir::Name | QDir::IgnoreCase | QDir::DirsLast);
     // Names Qt cannot list (not valid UTF-8, or too long a path) are found by the bytes.
     const int rawOnes = addRawNames(folder, displayFolder, storedPrefix, dosMask);
-    const bool empty = rawOnes == 0 && std::none_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
-        return m_options.hidden || !isHiddenName(entry.fileName());
-    });
+    const bool empty =
+        rawOnes == 0 && std::none_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
+            return m_options.hidden || !isHiddenName(entry.fileName());
+        });
     if (empty && m_options.dirNames && m_options.recurse && !storedPrefix.isEmpty() && dir.exists())
         addFolder(QFileInfo(folder), displayFolder, storedPrefix + QLatin1Char('/'));
     for (const QFileInfo& entry : entries) {
@@ -255,8 +257,8 @@ void FileCollector::walk(const QString& folder, const QString& displayFolder, co
     }
 }
 
-int FileCollector::addRawNames(const QString& folder, const QString& displayFolder, const QString& storedPrefix,
-                               const DosMask& mask)
+int FileCollector::addRawNames(const QString& folder, const QString& displayFolder,
+                               const QString& storedPrefix, const DosMask& mask)
 {
     const QByteArray folderBytes = QFile::encodeName(folder);
     DIR* dir = ::opendir(folderBytes.constData());
@@ -276,7 +278,8 @@ int FileCollector::addRawNames(const QString& folder, const QString& displayFold
             continue; // listed by Qt
         if (path.size() >= PATH_MAX) {
             ++found;
-            m_leftOut.append({displayFolder + shown, QStringLiteral("path longer than %1 bytes").arg(PATH_MAX)});
+            m_leftOut.append(
+                {displayFolder + shown, QStringLiteral("path longer than %1 bytes").arg(PATH_MAX)});
             continue;
         }
         struct stat st;
@@ -294,7 +297,8 @@ int FileCollector::addRawNames(const QString& folder, const QString& displayFold
         ++found;
         if (!mask.matches(shown) || excluded(QFile::decodeName(path), shown))
             continue;
-        const QByteArray prefix = m_options.dirNames && !storedPrefix.isEmpty() ? storedPrefix.toUtf8() + '/' : QByteArray();
+        const QByteArray prefix =
+            m_options.dirNames && !storedPrefix.isEmpty() ? storedPrefix.toUtf8() + '/' : QByteArray();
         FileToAdd file;
         file.rawPath = path;
         file.rawStoredName = prefix + name;

@@ -22,7 +22,7 @@ struct FileToAdd
     qint64 size = 0;
     std::time_t mtime = 0; // never before 1980-01-01 00:00 local time, the first ZIP date
     unsigned permissions = 0644;
-    bool folder = false;   // an empty folder, stored as "name/" so that a restore brings it back
+    bool folder = false; // an empty folder, stored as "name/" so that a restore brings it back
     // For a name that is not valid UTF-8 (nativePath and storedName then only show it): the
     // path as the file system has it, and the stored name as those raw bytes, as other ZIP
     // tools store such names.
@@ -89,12 +89,18 @@ public:
 private:
     struct Exclusion
     {
-        enum class Kind { Name, Folder, File } kind = Kind::Name;
+        enum class Kind
+        {
+            Name,
+            Folder,
+            File
+        } kind = Kind::Name;
         DosMask mask;
         QString path; // absolute native folder or file, lower case
     };
 
-    void walk(const QString& folder, const QString& displayFolder, const QString& storedPrefix, const QString& mask);
+    void walk(const QString& folder, const QString& displayFolder, const QString& storedPrefix,
+              const QString& mask);
     void addFile(const QFileInfo& info, const QString& displayPath, const QString& storedName);
     void addFolder(const QFileInfo& info, const QString& displayPath, const QString& storedName);
     int addRawNames(const QString& folder, const QString& displayFolder, const QString& storedPrefix,

@@ -23,7 +23,16 @@ constexpr char SettingsMagic[8] = {'K', 'S', 'V', 'S', 'F', 'X', '\x01', '\x00'}
 constexpr char FooterMagic[8] = {'K', 'S', 'V', 'S', 'F', 'X', 'E', '\x01'};
 constexpr int FooterSize = 16;
 
-enum Tag : quint16 { Caption = 1, DefaultFolder = 2, CommandLine = 3, Message = 4, Icon = 5, Overwrite = 6, Options = 7 };
+enum Tag : quint16
+{
+    Caption = 1,
+    DefaultFolder = 2,
+    CommandLine = 3,
+    Message = 4,
+    Icon = 5,
+    Overwrite = 6,
+    Options = 7
+};
 
 quint16 get16(const char* p)
 {
@@ -71,7 +80,8 @@ Status readLayout(QFile& file, Layout& layout)
 {
     auto read = ZipDirectory::read(file);
     if (!read)
-        return Status::failure(read.status().code(), ZipTexts::badArchive(file.fileName(), read.status().message()));
+        return Status::failure(read.status().code(),
+                               ZipTexts::badArchive(file.fileName(), read.status().message()));
     layout = *read;
     return Status::ok();
 }
@@ -84,14 +94,16 @@ Status moveOffsets(const Layout& layout, qint64 prefix, QByteArray& directory, Q
     const qint64 shift = layout.delta - layout.zipStart + prefix;
     auto fits32 = [](qint64 v) { return v >= 0 && v < 0xFFFFFFFF; };
     const auto tooFar = [&] {
-        return Status::failure(ZipCode::General,
-                               ZipTexts::badArchive(name, QStringLiteral("offsets do not fit the 32-bit fields")));
+        return Status::failure(
+            ZipCode::General,
+            ZipTexts::badArchive(name, QStringLiteral("offsets do not fit the 32-bit fields")));
     };
     ZipDirectory::Walker walker(layout.directory);
     ZipDirectory::Record record;
     while (walker.next(record)) {
         if (record.localOffset > static_cast<quint64>(layout.fileSize))
-            return Status::failure(ZipCode::BadArchive, ZipTexts::badArchive(name, QStringLiteral("entry outside the file")));
+            return Status::failure(ZipCode::BadArchive,
+                                   ZipTexts::badArchive(name, QStringLiteral("entry outside the file")));
         const qint64 moved = static_cast<qint64>(record.localOffset) + shift;
         char* field = directory.data() + record.localOffsetField;
         if (record.localOffsetWidth == 8) {
@@ -129,7 +141,8 @@ Status moveOffsets(const Layout& layout, qint64 prefix, QByteArray& directory, Q
 
 // Writes prefix + the ZIP data of source with moved offsets as the whole new content of
 // target: the old target stays as it was unless every byte was written and synced.
-Status writeConverted(const QString& sourcePath, const QByteArray& prefix, const QString& targetPath, bool executable)
+Status writeConverted(const QString& sourcePath, const QByteArray& prefix, const QString& targetPath,
+                      bool executable)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
@@ -176,8 +189,8 @@ Status writeConverted(const QString& sourcePath, const QByteArray& prefix, const
     // A new file gets the usual permissions; the program also the right to run.
     if (executable) {
         QFile target(out.targetPath());
-        target.setPermissions(target.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                              | QFileDevice::ExeOther);
+        target.setPermissions(target.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                              QFileDevice::ExeOther);
     }
     return Status::ok();
 }
@@ -222,8 +235,8 @@ Result<qint64> SfxFormat::zipStart(const QString& nativePath)
     return layout.zipStart;
 }
 
-Status SfxFormat::makeSelfExtracting(const QString& zipPath, const QString& stubPath, const SfxSettings& settings,
-                                     const QString& exePath)
+Status SfxFormat::makeSelfExtracting(const QString& zipPath, const QString& stubPath,
+                                     const SfxSettings& settings, const QString& exePath)
 {
     QFile stub(stubPath);
     if (stubPath.isEmpty() || !stub.open(QIODevice::ReadOnly))
@@ -260,7 +273,8 @@ Result<SfxSettings> SfxFormat::readSettings(const QString& exePath)
     if (blockStart < 0 || !file.seek(blockStart))
         return Status::failure(ZipCode::NotSelfExtracting, ZipTexts::notSelfExtracting(exePath));
     const QByteArray block = file.read(blockLength);
-    if (block.size() != blockLength || block.size() < 8 || std::memcmp(block.constData(), SettingsMagic, 8) != 0)
+    if (block.size() != blockLength || block.size() < 8 ||
+        std::memcmp(block.constData(), SettingsMagic, 8) != 0)
         return Status::failure(ZipCode::NotSelfExtracting, ZipTexts::notSelfExtracting(exePath));
     SfxSettings settings;
     qint64 pos = 8;
@@ -273,20 +287,32 @@ Result<SfxSettings> SfxFormat::readSettings(const QString& exePath)
         const QByteArray data = block.mid(pos, length);
         pos += length;
         switch (tag) {
-        case Caption: settings.caption = QString::fromUtf8(data); break;
-        case DefaultFolder: settings.defaultFolder = QString::fromUtf8(data); break;
-        case CommandLine: settings.commandLine = QString::fromUtf8(data); break;
-        case Message: settings.message = QString::fromUtf8(data); break;
-        case Icon: settings.icon = data; break;
+        case Caption:
+            settings.caption = QString::fromUtf8(data);
+            break;
+        case DefaultFolder:
+            settings.defaultFolder = QString::fromUtf8(data);
+            break;
+        case CommandLine:
+            settings.commandLine = QString::fromUtf8(data);
+            break;
+        case Message:
+            settings.message = QString::fromUtf8(data);
+            break;
+        case Icon:
+            settings.icon = data;
+            break;
         case Overwrite:
             if (data.size() == 4)
-                settings.overwriteMode = static_cast<SfxOverwriteMode>(std::min<quint32>(get32(data.constData()), 2));
+                settings.overwriteMode =
+                    static_cast<SfxOverwriteMode>(std::min<quint32>(get32(data.constData()), 2));
             break;
         case Options:
             if (data.size() == 4)
                 settings.options = get32(data.constData());
             break;
-        default: break; // fields of later versions are skipped
+        default:
+            break; // fields of later versions are skipped
         }
     }
     return settings;

@@ -8,7 +8,12 @@
 namespace ksv {
 
 // How the self-extractor treats files that already exist.
-enum class SfxOverwriteMode { Confirm = 0, Always = 1, Never = 2 };
+enum class SfxOverwriteMode
+{
+    Confirm = 0,
+    Always = 1,
+    Never = 2
+};
 
 // Option bits of the self-extractor (bit n = option n).
 namespace SfxOption {
@@ -44,8 +49,8 @@ class SfxFormat
 public:
     // Where the ZIP data of a file begins (0 for a plain ZIP archive).
     static Result<qint64> zipStart(const QString& nativePath);
-    static Status makeSelfExtracting(const QString& zipPath, const QString& stubPath, const SfxSettings& settings,
-                                     const QString& exePath);
+    static Status makeSelfExtracting(const QString& zipPath, const QString& stubPath,
+                                     const SfxSettings& settings, const QString& exePath);
     static Status makeZip(const QString& exePath, const QString& zipPath);
     static Result<SfxSettings> readSettings(const QString& exePath);
 

@@ -1,7 +1,7 @@
 #include "WinZipAesReader.h"
 
-#include <openssl/evp.h>
 #include <openssl/core_names.h>
+#include <openssl/evp.h>
 #include <openssl/params.h>
 
 #include <zlib.h>
@@ -34,8 +34,8 @@ struct WinZipAesReader::State
     std::array<unsigned char, 16> counter{};
     std::array<unsigned char, 16> keystream{};
     int keystreamUsed = 16;
-    qint64 cipherLeft = 0; // encrypted bytes still to read
-    std::vector<unsigned char> plain;  // decrypted, not yet inflated (or handed out)
+    qint64 cipherLeft = 0;            // encrypted bytes still to read
+    std::vector<unsigned char> plain; // decrypted, not yet inflated (or handed out)
     std::size_t plainPos = 0;
     bool inputDone = false;
     bool finished = false;
@@ -90,8 +90,8 @@ WinZipAesReader::~WinZipAesReader() = default;
 
 bool WinZipAesReader::applies(const zip_stat_t& st)
 {
-    const bool aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192
-        || st.encryption_method == ZIP_EM_AES_256;
+    const bool aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192 ||
+                     st.encryption_method == ZIP_EM_AES_256;
     return aes && (st.valid & ZIP_STAT_CRC) && st.crc == 0 && st.size > 0;
 }
 
@@ -103,10 +103,20 @@ WinZipAesReader::Outcome WinZipAesReader::open(zip_t* archive, zip_uint64_t inde
     int keyLength = 0;
     const EVP_CIPHER* cipher = nullptr;
     switch (st.encryption_method) {
-    case ZIP_EM_AES_128: keyLength = 16; cipher = EVP_aes_128_ecb(); break;
-    case ZIP_EM_AES_192: keyLength = 24; cipher = EVP_aes_192_ecb(); break;
-    case ZIP_EM_AES_256: keyLength = 32; cipher = EVP_aes_256_ecb(); break;
-    default: return m_outcome = Outcome::Unsupported;
+    case ZIP_EM_AES_128:
+        keyLength = 16;
+        cipher = EVP_aes_128_ecb();
+        break;
+    case ZIP_EM_AES_192:
+        keyLength = 24;
+        cipher = EVP_aes_192_ecb();
+        break;
+    case ZIP_EM_AES_256:
+        keyLength = 32;
+        cipher = EVP_aes_256_ecb();
+        break;
+    default:
+        return m_outcome = Outcome::Unsupported;
     }
     if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
         return m_outcome = Outcome::Unsupported;
@@ -122,9 +132,8 @@ WinZipAesReader::Outcome WinZipAesReader::open(zip_t* archive, zip_uint64_t inde
     if (!s.readRaw(header.data(), saltLength + VerifierLength))
         return m_outcome = Outcome::Damaged;
     std::vector<unsigned char> keys(static_cast<std::size_t>(2 * keyLength + VerifierLength));
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), static_cast<int>(password.size()), header.data(), saltLength,
-                               Iterations, static_cast<int>(keys.size()), keys.data())
-        != 1)
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), static_cast<int>(password.size()), header.data(),
+                               saltLength, Iterations, static_cast<int>(keys.size()), keys.data()) != 1)
         return m_outcome = Outcome::Unsupported;
     if (std::memcmp(keys.data() + 2 * keyLength, header.data() + saltLength, VerifierLength) != 0)
         return m_outcome = Outcome::WrongPassword;
@@ -133,9 +142,10 @@ WinZipAesReader::Outcome WinZipAesReader::open(zip_t* archive, zip_uint64_t inde
     s.macAlgorithm = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     s.mac = s.macAlgorithm ? EVP_MAC_CTX_new(s.macAlgorithm) : nullptr;
     char digest[] = "SHA1";
-    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
-    if (!s.cipher || !s.mac || EVP_EncryptInit_ex(s.cipher, cipher, nullptr, keys.data(), nullptr) != 1
-        || EVP_MAC_init(s.mac, keys.data() + keyLength, static_cast<std::size_t>(keyLength), params) != 1)
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    if (!s.cipher || !s.mac || EVP_EncryptInit_ex(s.cipher, cipher, nullptr, keys.data(), nullptr) != 1 ||
+        EVP_MAC_init(s.mac, keys.data() + keyLength, static_cast<std::size_t>(keyLength), params) != 1)
         return m_outcome = Outcome::Unsupported;
     EVP_CIPHER_CTX_set_padding(s.cipher, 0);
     s.deflated = st.comp_method == ZIP_CM_DEFLATE;
@@ -157,8 +167,9 @@ bool WinZipAesReader::fill()
         std::array<unsigned char, MacLength> stored{};
         std::array<unsigned char, EVP_MAX_MD_SIZE> computed{};
         std::size_t computedLength = 0;
-        if (!s.readRaw(stored.data(), MacLength) || EVP_MAC_final(s.mac, computed.data(), &computedLength, computed.size()) != 1
-            || std::memcmp(stored.data(), computed.data(), MacLength) != 0) {
+        if (!s.readRaw(stored.data(), MacLength) ||
+            EVP_MAC_final(s.mac, computed.data(), &computedLength, computed.size()) != 1 ||
+            std::memcmp(stored.data(), computed.data(), MacLength) != 0) {
             m_outcome = Outcome::Damaged;
             return false;
         }
@@ -196,7 +207,8 @@ qint64 WinZipAesReader::read(char* data, qint64 length)
         }
         const std::size_t available = s.plain.size() - s.plainPos;
         if (!s.deflated) {
-            const std::size_t n = std::min<std::size_t>(available, static_cast<std::size_t>(length - written));
+            const std::size_t n =
+                std::min<std::size_t>(available, static_cast<std::size_t>(length - written));
             std::memcpy(data + written, s.plain.data() + s.plainPos, n);
             s.plainPos += n;
             written += static_cast<qint64>(n);

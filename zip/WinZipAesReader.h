@@ -15,7 +15,13 @@ namespace ksv {
 class WinZipAesReader
 {
 public:
-    enum class Outcome { Ok, WrongPassword, Damaged, Unsupported };
+    enum class Outcome
+    {
+        Ok,
+        WrongPassword,
+        Damaged,
+        Unsupported
+    };
 
     WinZipAesReader();
     ~WinZipAesReader();

@@ -34,8 +34,8 @@ quint64 get64(const char* p)
 
 bool hasSignature(const QByteArray& bytes, qint64 at, char a, char b)
 {
-    return at >= 0 && at + 4 <= bytes.size() && bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == a
-        && bytes[at + 3] == b;
+    return at >= 0 && at + 4 <= bytes.size() && bytes[at] == 'P' && bytes[at + 1] == 'K' &&
+           bytes[at + 2] == a && bytes[at + 3] == b;
 }
 
 Status damaged(const QString& why)
@@ -199,21 +199,21 @@ Result<ZipDirectory::Layout> ZipDirectory::read(QFile& file)
                     return damaged(QStringLiteral("bad ZIP64 end record"));
                 record = static_cast<qint64>(stored);
                 rec = file.seek(record) ? file.read(Zip64RecordSize) : QByteArray();
-                if (record + Zip64RecordSize > layout.locator || rec.size() != Zip64RecordSize
-                    || !hasSignature(rec, 0, 6, 6))
+                if (record + Zip64RecordSize > layout.locator || rec.size() != Zip64RecordSize ||
+                    !hasSignature(rec, 0, 6, 6))
                     return damaged(QStringLiteral("bad ZIP64 end record"));
             }
             layout.eocd64 = record;
             const quint64 count = get64(rec.constData() + 32);
             const quint64 size = get64(rec.constData() + 40);
             const quint64 stored = get64(rec.constData() + 48);
-            if (size > static_cast<quint64>(record) || stored > static_cast<quint64>(layout.fileSize)
-                || count > static_cast<quint64>(layout.fileSize))
+            if (size > static_cast<quint64>(record) || stored > static_cast<quint64>(layout.fileSize) ||
+                count > static_cast<quint64>(layout.fileSize))
                 return damaged(QStringLiteral("bad ZIP64 end record"));
             // The end record's own fields, where they are not the ZIP64 markers, must agree.
-            if ((get16(endRecord + 10) != 0xFFFF && get16(endRecord + 10) != count)
-                || (get32(endRecord + 12) != Overflow32 && get32(endRecord + 12) != size)
-                || (get32(endRecord + 16) != Overflow32 && get32(endRecord + 16) != stored))
+            if ((get16(endRecord + 10) != 0xFFFF && get16(endRecord + 10) != count) ||
+                (get32(endRecord + 12) != Overflow32 && get32(endRecord + 12) != size) ||
+                (get32(endRecord + 16) != Overflow32 && get32(endRecord + 16) != stored))
                 return damaged(QStringLiteral("the end records disagree"));
             layout.entryCount = static_cast<qint64>(count);
             layout.cdSize = static_cast<qint64>(size);
@@ -234,7 +234,8 @@ Result<ZipDirectory::Layout> ZipDirectory::read(QFile& file)
     Walker walker(layout.directory);
     Record record;
     while (walker.next(record)) {
-        const qint64 actual = static_cast<qint64>(std::min<quint64>(record.localOffset, layout.fileSize)) + layout.delta;
+        const qint64 actual =
+            static_cast<qint64>(std::min<quint64>(record.localOffset, layout.fileSize)) + layout.delta;
         first = std::min(first, actual);
     }
     if (!walker.error().isEmpty())

@@ -26,7 +26,7 @@ public:
         quint32 crc = 0;
         quint64 compressedSize = 0;
         quint64 size = 0;
-        quint64 localOffset = 0;    // as stored (before the layout's delta)
+        quint64 localOffset = 0;     // as stored (before the layout's delta)
         qint64 localOffsetField = 0; // position in the buffer of the field that holds it
         int localOffsetWidth = 4;    // 4, or 8 in a ZIP64 extra field
         QByteArray name;
@@ -59,16 +59,16 @@ public:
     struct Layout
     {
         qint64 fileSize = 0;
-        qint64 eocd = 0;      // position of the end record
-        qint64 locator = -1;  // position of the ZIP64 locator, -1 without
-        qint64 eocd64 = -1;   // actual position of the ZIP64 end record
-        qint64 cdActual = 0;  // where the central directory really is
+        qint64 eocd = 0;     // position of the end record
+        qint64 locator = -1; // position of the ZIP64 locator, -1 without
+        qint64 eocd64 = -1;  // actual position of the ZIP64 end record
+        qint64 cdActual = 0; // where the central directory really is
         qint64 cdSize = 0;
-        qint64 cdStored = 0;  // the offset the end records give for it
-        qint64 delta = 0;     // actual position - stored offset (data put in front of the archive)
-        qint64 zipStart = 0;  // actual position of the first local header (or of the directory)
+        qint64 cdStored = 0;   // the offset the end records give for it
+        qint64 delta = 0;      // actual position - stored offset (data put in front of the archive)
+        qint64 zipStart = 0;   // actual position of the first local header (or of the directory)
         qint64 entryCount = 0; // as the end records give it
-        QByteArray directory; // the central directory bytes
+        QByteArray directory;  // the central directory bytes
     };
 
     // Reads the end records and the directory of an open file and walks the directory once.

@@ -243,8 +243,8 @@ int ZipMaster::addFiles()
         if (file.nativePath == archiveAbsolute)
             continue;
         const QFileInfo info(file.nativePath);
-        if (info.absolutePath() == archiveFolder
-            && (info.fileName().startsWith(QLatin1String("ZipTmp")) || isArchiveTemporary(info.fileName(), archiveAbsolute)))
+        if (info.absolutePath() == archiveFolder && (info.fileName().startsWith(QLatin1String("ZipTmp")) ||
+                                                     isArchiveTemporary(info.fileName(), archiveAbsolute)))
             continue;
         files.append(file);
     }
@@ -252,7 +252,8 @@ int ZipMaster::addFiles()
     // A file that cannot be read (no permission, a link whose target is gone, a file deleted
     // since the listing) is reported and left out: the others are archived all the same.
     for (auto it = files.begin(); it != files.end();) {
-        const QString why = it->folder ? QString() : CompressionPipeline::checkReadable(it->nativePath, it->rawPath);
+        const QString why =
+            it->folder ? QString() : CompressionPipeline::checkReadable(it->nativePath, it->rawPath);
         if (why.isEmpty()) {
             ++it;
             continue;
@@ -281,8 +282,8 @@ int ZipMaster::addFiles()
     }
 }
 
-int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiveAbsolute, QString* unreadable,
-                            QString* reason)
+int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiveAbsolute,
+                            QString* unreadable, QString* reason)
 {
     const DriveRoom room = roomFor(archiveAbsolute);
     auto writeReport = std::make_shared<ArchiveWriteReport>();
@@ -343,15 +344,17 @@ int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiv
         // libzip cannot take new data for a stored entry without compressing it again (asking
         // for "stored" once more counts as no change), so such an entry is replaced by a new one.
         zip_stat_t original;
-        if (zip_stat_index(za, *found, ZIP_FL_UNCHANGED, &original) == 0 && (original.valid & ZIP_STAT_COMP_METHOD)
-            && original.comp_method == ZIP_CM_STORE && zip_delete(za, *found) == 0) {
+        if (zip_stat_index(za, *found, ZIP_FL_UNCHANGED, &original) == 0 &&
+            (original.valid & ZIP_STAT_COMP_METHOD) && original.comp_method == ZIP_CM_STORE &&
+            zip_delete(za, *found) == 0) {
             added.append({&file, -1});
             continue;
         }
         replaced.append({&file, static_cast<qint64>(*found)});
     }
     // libzip writes the entries in index order; the pipeline must deliver them in that order.
-    std::sort(replaced.begin(), replaced.end(), [](const Planned& a, const Planned& b) { return a.replaces < b.replaces; });
+    std::sort(replaced.begin(), replaced.end(),
+              [](const Planned& a, const Planned& b) { return a.replaces < b.replaces; });
     QList<Planned> planned = replaced + added;
 
     qint64 totalSize = 0;
@@ -369,7 +372,8 @@ int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiv
     if (room.readOnly) {
         zip_discard(za);
         emit OnProgress(EndOfBatch, QString(), 0);
-        return report(ZipCode::WriteError, ZipTexts::cannotWrite(m_fileName, QStringLiteral("read-only medium")));
+        return report(ZipCode::WriteError,
+                      ZipTexts::cannotWrite(m_fileName, QStringLiteral("read-only medium")));
     }
 
     CompressionPipeline::Hooks hooks;
@@ -419,8 +423,9 @@ int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiv
         int originalMethod = -1;
         if (planned[i].replaces >= 0) {
             zip_stat_t original;
-            if (zip_stat_index(za, static_cast<zip_uint64_t>(planned[i].replaces), ZIP_FL_UNCHANGED, &original) == 0
-                && (original.valid & ZIP_STAT_COMP_METHOD))
+            if (zip_stat_index(za, static_cast<zip_uint64_t>(planned[i].replaces), ZIP_FL_UNCHANGED,
+                               &original) == 0 &&
+                (original.valid & ZIP_STAT_COMP_METHOD))
                 originalMethod = original.comp_method;
             if (zip_file_replace(za, static_cast<zip_uint64_t>(planned[i].replaces), entrySource, 0) == 0)
                 index = planned[i].replaces;
@@ -438,8 +443,10 @@ int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiv
         zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          (0100000u | (file.permissions & 0777u)) << 16);
         if (method == CompressionPipeline::Method::Store || m_level == 0 || file.size == 0)
-            CompressionPipeline::setMethod(za, static_cast<zip_uint64_t>(index), originalMethod, ZIP_CM_STORE);
-        if (encrypt && zip_file_set_encryption(za, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.constData()) != 0) {
+            CompressionPipeline::setMethod(za, static_cast<zip_uint64_t>(index), originalMethod,
+                                           ZIP_CM_STORE);
+        if (encrypt && zip_file_set_encryption(za, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
+                                               password.constData()) != 0) {
             setupFailure = QString::fromLocal8Bit(zip_strerror(za));
             break;
         }
@@ -451,7 +458,8 @@ int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiv
     }
 
     zip_register_cancel_callback_with_state(
-        za, [](zip_t*, void* state) { return static_cast<ZipMaster*>(state)->m_cancel ? 1 : 0; }, nullptr, this);
+        za, [](zip_t*, void* state) { return static_cast<ZipMaster*>(state)->m_cancel ? 1 : 0; }, nullptr,
+        this);
     pipeline.start();
     const int closed = zip_close(za);
     pipeline.stop();
@@ -469,8 +477,9 @@ int ZipMaster::writeArchive(const QList<FileToAdd>& files, const QString& archiv
             *reason = pipeline.failure();
             return 0; // written again without the file, the batch goes on
         } else
-            result = report(ZipCode::WriteError,
-                            ZipTexts::cannotWrite(m_fileName, writeReport->error.isEmpty() ? why : writeReport->error));
+            result = report(
+                ZipCode::WriteError,
+                ZipTexts::cannotWrite(m_fileName, writeReport->error.isEmpty() ? why : writeReport->error));
     } else {
         m_successCount = static_cast<int>(planned.size() + folders.size());
         report(ZipCode::Info, ZipTexts::added(m_successCount, m_fileName));
@@ -523,7 +532,8 @@ int ZipMaster::extractEntries(bool testOnly)
     if (archive.isEmpty())
         return report(ZipCode::NoArchiveName, ZipTexts::noArchiveName());
     if (!QFileInfo::exists(archive))
-        return report(ZipCode::BadArchive, ZipTexts::badArchive(m_fileName, QStringLiteral("file not found")));
+        return report(ZipCode::BadArchive,
+                      ZipTexts::badArchive(m_fileName, QStringLiteral("file not found")));
     // The directory is read on its own first: each entry's local header is compared with its
     // directory record before the entry is trusted.
     QFile archiveFile(archive);
@@ -550,7 +560,9 @@ int ZipMaster::extractEntries(bool testOnly)
     }
     if (records.size() != zip_get_num_entries(za, 0)) {
         zip_discard(za);
-        return report(ZipCode::BadArchive, ZipTexts::badArchive(m_fileName, QStringLiteral("entry count differs from the directory")));
+        return report(
+            ZipCode::BadArchive,
+            ZipTexts::badArchive(m_fileName, QStringLiteral("entry count differs from the directory")));
     }
 
     QString base;
@@ -574,7 +586,8 @@ int ZipMaster::extractEntries(bool testOnly)
     qint64 total = 0;
     // Exact names are looked up in a set: a self-extractor passes every name it extracts.
     const bool exactNames = (m_extrOptions & ExtrExactNames) && !m_specs.isEmpty();
-    const QSet<QString> chosen = exactNames ? QSet<QString>(m_specs.cbegin(), m_specs.cend()) : QSet<QString>();
+    const QSet<QString> chosen =
+        exactNames ? QSet<QString>(m_specs.cbegin(), m_specs.cend()) : QSet<QString>();
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         Item item;
@@ -607,7 +620,8 @@ int ZipMaster::extractEntries(bool testOnly)
             continue;
         }
         const QString relative = ZipPaths::normalisedEntryName(item.name);
-        const QString mismatch = ZipDirectory::localHeaderMismatch(archiveFile, *layout, records.at(item.index));
+        const QString mismatch =
+            ZipDirectory::localHeaderMismatch(archiveFile, *layout, records.at(item.index));
         if (!mismatch.isEmpty()) {
             report(ZipCode::DamagedEntry, ZipTexts::damagedEntry(item.name, mismatch));
             continue;
@@ -622,7 +636,8 @@ int ZipMaster::extractEntries(bool testOnly)
         }
         QString target;
         if (!testOnly) {
-            target = dirNames ? base + QLatin1Char('/') + relative : base + QLatin1Char('/') + relative.section(QLatin1Char('/'), -1);
+            target = dirNames ? base + QLatin1Char('/') + relative
+                              : base + QLatin1Char('/') + relative.section(QLatin1Char('/'), -1);
             if (QFileInfo::exists(target) && !overwrite) {
                 report(ZipCode::Info, ZipTexts::skippedExisting(ZipPaths::toDisplay(target)));
                 continue;
@@ -634,25 +649,29 @@ int ZipMaster::extractEntries(bool testOnly)
         // An encryption this library cannot read (the strong-encryption flag, unknown methods) is
         // refused before it is opened: opening it would fail anyway, and not cleanly.
         if (encrypted && !zip_encryption_method_supported(item.st.encryption_method, 0)) {
-            report(ZipCode::DamagedEntry, ZipTexts::damagedEntry(item.name, QStringLiteral("encryption method not supported")));
+            report(ZipCode::DamagedEntry,
+                   ZipTexts::damagedEntry(item.name, QStringLiteral("encryption method not supported")));
             continue;
         }
         if (encrypted && !asked) {
             asked = true;
-            if (const auto answer = dialogs().password(ZipTexts::passwordCaption(), ZipTexts::extractPasswordPrompt(item.name)))
+            if (const auto answer = dialogs().password(ZipTexts::passwordCaption(),
+                                                       ZipTexts::extractPasswordPrompt(item.name)))
                 password = answer->toUtf8();
         }
         if (encrypted && password.isEmpty()) {
             report(ZipCode::WrongPassword, ZipTexts::wrongPassword(item.name));
             continue;
         }
-        zip_file_t* zf = zip_fopen_index_encrypted(za, item.index, 0, encrypted ? password.constData() : nullptr);
+        zip_file_t* zf =
+            zip_fopen_index_encrypted(za, item.index, 0, encrypted ? password.constData() : nullptr);
         if (!zf) {
             const int code = zip_error_code_zip(zip_get_error(za));
             if (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD)
                 report(ZipCode::WrongPassword, ZipTexts::wrongPassword(item.name));
             else
-                report(ZipCode::DamagedEntry, ZipTexts::damagedEntry(item.name, QString::fromLocal8Bit(zip_strerror(za))));
+                report(ZipCode::DamagedEntry,
+                       ZipTexts::damagedEntry(item.name, QString::fromLocal8Bit(zip_strerror(za))));
             zip_error_clear(za);
             continue;
         }
@@ -669,13 +688,15 @@ int ZipMaster::extractEntries(bool testOnly)
             // A link already in the destination is followed only while it stays below the base.
             if (opened && QFileInfo(target).isSymLink()) {
                 const QString folder = QFileInfo(base).canonicalFilePath();
-                const QString landing = QFileInfo(QFileInfo(out->targetPath()).absolutePath()).canonicalFilePath();
+                const QString landing =
+                    QFileInfo(QFileInfo(out->targetPath()).absolutePath()).canonicalFilePath();
                 if (landing != folder && !landing.startsWith(folder + QLatin1Char('/')))
                     opened = Status(EPERM, QStringLiteral("a link leads outside the destination folder"));
             }
             if (!opened) {
                 out->discard();
-                report(ZipCode::CreateError, ZipTexts::cannotCreate(ZipPaths::toDisplay(target), opened.message()));
+                report(ZipCode::CreateError,
+                       ZipTexts::cannotCreate(ZipPaths::toDisplay(target), opened.message()));
             }
             return opened.isOk();
         };
@@ -694,14 +715,14 @@ int ZipMaster::extractEntries(bool testOnly)
         for (;;) {
             const zip_int64_t n = aes ? aes->read(buffer.data(), static_cast<qint64>(buffer.size()))
                                       : zip_fread(zf, buffer.data(), buffer.size());
-            if (n < 0 && !aes && !retried && WinZipAesReader::applies(item.st)
-                && zip_error_code_zip(zip_file_get_error(zf)) == ZIP_ER_CRC) {
+            if (n < 0 && !aes && !retried && WinZipAesReader::applies(item.st) &&
+                zip_error_code_zip(zip_file_get_error(zf)) == ZIP_ER_CRC) {
                 retried = true;
                 aes = std::make_unique<WinZipAesReader>();
                 if (out)
                     out->discard();
-                if (aes->open(za, item.index, item.st, password) == WinZipAesReader::Outcome::Ok
-                    && (!out || createOutput())) {
+                if (aes->open(za, item.index, item.st, password) == WinZipAesReader::Outcome::Ok &&
+                    (!out || createOutput())) {
                     emit OnProgress(NewFile, item.name, static_cast<qint64>(item.st.size));
                     continue;
                 }
@@ -711,13 +732,15 @@ int ZipMaster::extractEntries(bool testOnly)
                 if (aes && aes->outcome() == WinZipAesReader::Outcome::WrongPassword)
                     report(ZipCode::WrongPassword, ZipTexts::wrongPassword(item.name));
                 else if (aes && aes->outcome() == WinZipAesReader::Outcome::Damaged)
-                    report(ZipCode::DamagedEntry, ZipTexts::damagedEntry(item.name, QStringLiteral("authentication failed")));
+                    report(ZipCode::DamagedEntry,
+                           ZipTexts::damagedEntry(item.name, QStringLiteral("authentication failed")));
                 else if (aes)
                     report(ZipCode::AesCrcUnverifiable, ZipTexts::aesCrcUnverifiable(item.name));
                 else if (code == ZIP_ER_WRONGPASSWD)
                     report(ZipCode::WrongPassword, ZipTexts::wrongPassword(item.name));
                 else
-                    report(ZipCode::DamagedEntry, ZipTexts::damagedEntry(item.name, QString::fromLocal8Bit(zip_file_strerror(zf))));
+                    report(ZipCode::DamagedEntry,
+                           ZipTexts::damagedEntry(item.name, QString::fromLocal8Bit(zip_file_strerror(zf))));
                 good = false;
                 break;
             }
@@ -725,7 +748,7 @@ int ZipMaster::extractEntries(bool testOnly)
                 break;
             if (out && !out->write(buffer.data(), n))
                 break; // reported when the file is committed
-            
+
             emit OnProgress(ProgressUpdate, item.name, n);
             if (!keepGoing()) {
                 cancelled = true;
@@ -739,7 +762,8 @@ int ZipMaster::extractEntries(bool testOnly)
             // An existing file is replaced only by an entry extracted whole.
             if (good) {
                 if (const Status committed = out->commit(); !committed) {
-                    report(ZipCode::CreateError, ZipTexts::cannotCreate(ZipPaths::toDisplay(target), committed.message()));
+                    report(ZipCode::CreateError,
+                           ZipTexts::cannotCreate(ZipPaths::toDisplay(target), committed.message()));
                     good = false;
                 }
             }
@@ -750,8 +774,8 @@ int ZipMaster::extractEntries(bool testOnly)
                 setModificationTime(target, item.st.mtime);
                 zip_uint8_t system = 0;
                 zip_uint32_t attributes = 0;
-                if (zip_file_get_external_attributes(za, item.index, 0, &system, &attributes) == 0
-                    && system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0777) != 0)
+                if (zip_file_get_external_attributes(za, item.index, 0, &system, &attributes) == 0 &&
+                    system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0777) != 0)
                     ::chmod(QFile::encodeName(target).constData(), (attributes >> 16) & 0777);
             }
         }
@@ -765,7 +789,8 @@ int ZipMaster::extractEntries(bool testOnly)
     if (!unsynced.isEmpty()) {
         if (const Status synced = AtomicFile::syncFileSystem(base); !synced) {
             for (const qsizetype i : std::as_const(unsynced))
-                report(ZipCode::CreateError, ZipTexts::cannotCreate(ZipPaths::toDisplay(items.at(i).name), synced.message()));
+                report(ZipCode::CreateError,
+                       ZipTexts::cannotCreate(ZipPaths::toDisplay(items.at(i).name), synced.message()));
             m_successCount -= static_cast<int>(unsynced.size());
         }
     }
@@ -789,7 +814,8 @@ int ZipMaster::Delete()
     if (archive.isEmpty())
         return report(ZipCode::NoArchiveName, ZipTexts::noArchiveName());
     if (!QFileInfo(archive).isFile())
-        return report(ZipCode::BadArchive, ZipTexts::badArchive(m_fileName, QStringLiteral("file not found")));
+        return report(ZipCode::BadArchive,
+                      ZipTexts::badArchive(m_fileName, QStringLiteral("file not found")));
     if (isSelfExtracting(archive))
         return report(ZipCode::WriteError, ZipTexts::sfxReadOnlyUpdate(m_fileName));
     if (m_specs.isEmpty()) {
@@ -827,12 +853,14 @@ int ZipMaster::Delete()
         zip_discard(za);
     } else if (room.readOnly) {
         zip_discard(za);
-        result = report(ZipCode::WriteError, ZipTexts::cannotWrite(m_fileName, QStringLiteral("read-only medium")));
+        result = report(ZipCode::WriteError,
+                        ZipTexts::cannotWrite(m_fileName, QStringLiteral("read-only medium")));
     } else {
         for (const QString& name : names)
             emit OnProgress(NewFile, name, 0);
         zip_register_cancel_callback_with_state(
-            za, [](zip_t*, void* state) { return static_cast<ZipMaster*>(state)->keepGoing() ? 0 : 1; }, nullptr, this);
+            za, [](zip_t*, void* state) { return static_cast<ZipMaster*>(state)->keepGoing() ? 0 : 1; },
+            nullptr, this);
         if (zip_close(za) != 0) {
             const QString why = QString::fromLocal8Bit(zip_strerror(za));
             zip_discard(za);
@@ -885,12 +913,14 @@ int ZipMaster::setZipComment(const QString& comment)
     zip_error_fini(&error);
     const QByteArray text = comment.toUtf8().left(0xFFFF);
     int result = 0;
-    if (zip_set_archive_comment(za, text.isEmpty() ? nullptr : text.constData(), static_cast<zip_uint16_t>(text.size())) != 0
-        || zip_close(za) != 0) {
+    if (zip_set_archive_comment(za, text.isEmpty() ? nullptr : text.constData(),
+                                static_cast<zip_uint16_t>(text.size())) != 0 ||
+        zip_close(za) != 0) {
         const QString why = QString::fromLocal8Bit(zip_strerror(za));
         zip_discard(za);
         result = report(writeReport->diskFull ? ZipCode::DiskFull : ZipCode::WriteError,
-                        writeReport->diskFull ? ZipTexts::diskFull(m_fileName) : ZipTexts::cannotWrite(m_fileName, why));
+                        writeReport->diskFull ? ZipTexts::diskFull(m_fileName)
+                                              : ZipTexts::cannotWrite(m_fileName, why));
     }
     refreshContents();
     return result;
@@ -900,20 +930,22 @@ int ZipMaster::setZipComment(const QString& comment)
 
 int ZipMaster::ConvertSFX()
 {
-    return convert(QStringLiteral("zip"), QStringLiteral("exe"), [this](const QString& source, const QString& target) {
-        QString stub = ZipPaths::toNative(m_sfxPath);
-        if (!QFileInfo(stub).isAbsolute() || !QFileInfo(stub).isFile())
-            stub = ProgramFolder::findAsset(QFileInfo(m_sfxPath).fileName());
-        if (stub.isEmpty())
-            return Status(ZipCode::StubMissing, ZipTexts::stubMissing(QFileInfo(m_sfxPath).fileName()));
-        return SfxFormat::makeSelfExtracting(source, stub, m_sfx, target);
-    });
+    return convert(
+        QStringLiteral("zip"), QStringLiteral("exe"), [this](const QString& source, const QString& target) {
+            QString stub = ZipPaths::toNative(m_sfxPath);
+            if (!QFileInfo(stub).isAbsolute() || !QFileInfo(stub).isFile())
+                stub = ProgramFolder::findAsset(QFileInfo(m_sfxPath).fileName());
+            if (stub.isEmpty())
+                return Status(ZipCode::StubMissing, ZipTexts::stubMissing(QFileInfo(m_sfxPath).fileName()));
+            return SfxFormat::makeSelfExtracting(source, stub, m_sfx, target);
+        });
 }
 
 int ZipMaster::ConvertZIP()
 {
-    return convert(QStringLiteral("exe"), QStringLiteral("zip"),
-                   [](const QString& source, const QString& target) { return SfxFormat::makeZip(source, target); });
+    return convert(
+        QStringLiteral("exe"), QStringLiteral("zip"),
+        [](const QString& source, const QString& target) { return SfxFormat::makeZip(source, target); });
 }
 
 // Both conversions: the source is written anew under the target suffix, and removed only when
@@ -934,7 +966,8 @@ int ZipMaster::convert(const QString& sourceSuffix, const QString& targetSuffix,
     const QString source =
         info.suffix().compare(targetSuffix, Qt::CaseInsensitive) == 0 ? base + sourceSuffix : archive;
     if (!QFileInfo(source).isFile())
-        return report(ZipCode::BadArchive, ZipTexts::badArchive(ZipPaths::toDisplay(source), QStringLiteral("file not found")));
+        return report(ZipCode::BadArchive,
+                      ZipTexts::badArchive(ZipPaths::toDisplay(source), QStringLiteral("file not found")));
     if (!m_convertReplaces && QFileInfo::exists(target))
         return report(ZipCode::TargetExists, ZipTexts::targetExists(ZipPaths::toDisplay(target)));
     const Status status = write(source, target);

@@ -35,27 +35,30 @@ class ZipMaster : public QObject
 
 public:
     // Add options (bit positions as the programs know them).
-    enum AddOption : unsigned {
+    enum AddOption : unsigned
+    {
         AddDirNames = 1u << 0,
         AddRecurseDirs = 1u << 1,
-        AddUpdate = 1u << 4,      // replace only newer or resized files; add new ones
+        AddUpdate = 1u << 4, // replace only newer or resized files; add new ones
         AddHiddenFiles = 1u << 7,
-        AddEncrypt = 1u << 10,    // encrypt with Password (AES-256)
+        AddEncrypt = 1u << 10, // encrypt with Password (AES-256)
     };
     // Extraction options.
-    enum ExtrOption : unsigned {
+    enum ExtrOption : unsigned
+    {
         ExtrDirNames = 1u << 0,   // restore stored folders
         ExtrOverWrite = 1u << 1,  // replace existing files (else they are kept)
         ExtrTest = 1u << 2,       // only test the entries
         ExtrExactNames = 1u << 3, // FSpecArgs are stored names, taken literally
     };
     // Kinds of OnProgress, in the order they arrive.
-    enum ProgressKind {
-        NewFile = 0,              // (name, size) a file starts
-        ProgressUpdate = 1,       // (name, bytes since the previous event)
+    enum ProgressKind
+    {
+        NewFile = 0,        // (name, size) a file starts
+        ProgressUpdate = 1, // (name, bytes since the previous event)
         EndOfBatch = 2,
-        TotalFiles2Process = 3,   // ("", count)
-        TotalSize2Process = 4,    // ("", bytes)
+        TotalFiles2Process = 3, // ("", count)
+        TotalSize2Process = 4,  // ("", bytes)
     };
 
     explicit ZipMaster(QObject* parent = nullptr);
@@ -115,8 +118,8 @@ public:
 
     // Operations. Each returns 0 on success, else the code of the message that explains it.
     int Add();
-    int Extract();   // with ExtrTest in ExtrOptions: only tests
-    int Test();      // Extract with ExtrTest, leaving ExtrOptions as they were
+    int Extract(); // with ExtrTest in ExtrOptions: only tests
+    int Test();    // Extract with ExtrTest, leaving ExtrOptions as they were
     int Delete();
     int ConvertSFX(); // "name.zip" -> "name.exe" (replaces the ZIP)
     int ConvertZIP(); // "name.exe" -> "name.zip" (replaces the program)
@@ -156,7 +159,8 @@ private:
     int addFiles();
     // Writes the archive with these files. When a file turns out unreadable during the writing,
     // nothing is written, *unreadable names the file and *reason says why.
-    int writeArchive(const QList<FileToAdd>& files, const QString& archiveAbsolute, QString* unreadable, QString* reason);
+    int writeArchive(const QList<FileToAdd>& files, const QString& archiveAbsolute, QString* unreadable,
+                     QString* reason);
     int extractEntries(bool testOnly);
     bool keepGoing();
     bool entryMatches(const QString& name) const;

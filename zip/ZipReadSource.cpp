@@ -43,7 +43,8 @@ zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cm
         f->pos = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const qint64 wanted = static_cast<qint64>(std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(std::max<qint64>(0, f->size - f->pos))));
+        const qint64 wanted = static_cast<qint64>(
+            std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(std::max<qint64>(0, f->size - f->pos))));
         char* out = static_cast<char*>(data);
         qint64 done = 0;
         while (done < wanted) {
@@ -87,8 +88,8 @@ zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cm
         delete f;
         return 0;
     case ZIP_SOURCE_SEEK: {
-        const zip_int64_t to = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(f->pos),
-                                                               static_cast<zip_uint64_t>(f->size), data, length, &f->error);
+        const zip_int64_t to = zip_source_seek_compute_offset(
+            static_cast<zip_uint64_t>(f->pos), static_cast<zip_uint64_t>(f->size), data, length, &f->error);
         if (to < 0)
             return -1;
         f->pos = to;
@@ -97,9 +98,9 @@ zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cm
     case ZIP_SOURCE_TELL:
         return f->pos;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_SUPPORTS, -1);
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
     default:
         zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;

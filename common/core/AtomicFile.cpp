@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,8 +99,9 @@ Status AtomicFile::open()
     }
     m_target = *target;
     const QFileInfo info(m_target);
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
-                                           + QString::number(::getpid()) + QLatin1String(".XXXXXX"));
+    QByteArray pattern =
+        QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+                          QString::number(::getpid()) + QLatin1String(".XXXXXX"));
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -115,7 +116,8 @@ Status AtomicFile::open()
 bool AtomicFile::fail(int error, const QString& what)
 {
     if (m_status.isOk())
-        m_status = Status::failure(error == 0 ? EIO : error, QStringLiteral("%1: %2").arg(what, errorText(error == 0 ? EIO : error)));
+        m_status = Status::failure(error == 0 ? EIO : error,
+                                   QStringLiteral("%1: %2").arg(what, errorText(error == 0 ? EIO : error)));
     return false;
 }
 
@@ -244,7 +246,8 @@ int AtomicFile::removeStaleTemporaries(const QString& folder)
     // A batch whose renames were interrupted (a note ".NAME.replacing" lists its temporary files)
     // is finished by its own writer's next run: its temporary files are the new content.
     for (const QFileInfo& file : files) {
-        if (file.fileName().startsWith(QLatin1Char('.')) && file.fileName().endsWith(QLatin1String(".replacing")))
+        if (file.fileName().startsWith(QLatin1Char('.')) &&
+            file.fileName().endsWith(QLatin1String(".replacing")))
             return 0;
     }
     for (const QFileInfo& file : files) {

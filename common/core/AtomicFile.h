@@ -34,7 +34,11 @@ public:
     // replaces nothing is renamed unsynced (a crash can lose only the new file itself, never an
     // old one); the caller syncs once with syncFileSystem() when its batch is done. Writers of
     // many small files (extraction) use it; a file that replaces an old one is always synced.
-    enum class Sync { Now, Later };
+    enum class Sync
+    {
+        Now,
+        Later
+    };
     void setSync(Sync sync) { m_sync = sync; }
 
     // Resolves the target and creates the temporary file.

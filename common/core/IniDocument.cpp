@@ -66,7 +66,8 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     for (QByteArray& raw : lines) {
         if (doc.m_lineEnd != LineEnd::Cr && raw.endsWith('\r'))
             raw.chop(1);
-        const QString text = TextEncoding::isValidUtf8(raw) ? QString::fromUtf8(raw) : TextEncoding::decodeWindows1252(raw);
+        const QString text =
+            TextEncoding::isValidUtf8(raw) ? QString::fromUtf8(raw) : TextEncoding::decodeWindows1252(raw);
         Line parsed = parseLine(text, inside);
         parsed.original = raw;
         parsed.unchanged = true;
@@ -87,7 +88,9 @@ IniDocument IniDocument::fromFile(const QString& nativePath)
 
 QByteArray IniDocument::toBytes() const
 {
-    const QByteArray eol = m_lineEnd == LineEnd::CrLf ? QByteArray("\r\n") : m_lineEnd == LineEnd::Lf ? QByteArray("\n") : QByteArray("\r");
+    const QByteArray eol = m_lineEnd == LineEnd::CrLf ? QByteArray("\r\n")
+                           : m_lineEnd == LineEnd::Lf ? QByteArray("\n")
+                                                      : QByteArray("\r");
     QByteArray out;
     if (m_bom)
         out = QByteArray("\xEF\xBB\xBF", 3);

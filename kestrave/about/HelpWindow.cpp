@@ -14,8 +14,7 @@
 
 namespace ksv {
 
-HelpWindow::HelpWindow(QWidget* parent)
-    : QDialog(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(AboutTexts::helpCaption());

@@ -59,7 +59,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-
 namespace ksv {
 
 using namespace RunnerTexts;
@@ -86,11 +85,11 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     unitStartup();
     m_ui.build(this);
     m_view = std::make_unique<TForm1RunView>(*this, m_ui);
-    m_runner = std::make_unique<QueryRunner>(*m_view, m_state, *m_settings, m_paths,
-                                             m_arguments.value(0), this);
+    m_runner =
+        std::make_unique<QueryRunner>(*m_view, m_state, *m_settings, m_paths, m_arguments.value(0), this);
     // Fixed single border: title, system menu, minimise and close; no maximise, no resizing.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(mainCaption());
     setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -99,7 +98,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(m_ui.CloseTimer, &QTimer::timeout, this, &TForm1::CloseTimerTimer);
     connect(m_ui.BtQuitter3D, &QAbstractButton::clicked, this, &TForm1::BtQuitter3DClick);
     connect(m_ui.CbAutoClose, &QCheckBox::clicked, this, &TForm1::CbAutoCloseClick);
-    connect(m_ui.Voirleprocessusdesauvegarde1, &QAction::triggered, this, &TForm1::Voirleprocessusdesauvegarde1Click);
+    connect(m_ui.Voirleprocessusdesauvegarde1, &QAction::triggered, this,
+            &TForm1::Voirleprocessusdesauvegarde1Click);
     connect(m_ui.DskTurn, &QAction::triggered, this, &TForm1::DskTurnClick);
     connect(m_ui.Gif, &QAction::triggered, this, &TForm1::GifClick);
     connect(m_ui.AffichageHint, &QAction::triggered, this, &TForm1::AffichageHintClick);
@@ -501,8 +501,8 @@ void TForm1::BtQuitter3DClick()
 {
     // The program does not quit while compressing: it only offers to cancel the compression.
     if (m_runner && m_runner->zip().Busy()) {
-        if (dialogs().message(MessageKind::Warning, cancelCompressionQuestion(), {Button::Yes, Button::No})
-            == Button::Yes) {
+        if (dialogs().message(MessageKind::Warning, cancelCompressionQuestion(), {Button::Yes, Button::No}) ==
+            Button::Yes) {
             m_runner->zip().setCancel(true);
             m_state.userCancel = true;
         }
@@ -542,7 +542,8 @@ void TForm1::BtQuitter3DClick()
 void TForm1::EjectClose()
 {
     if (m_ui.CbEject->isChecked()) {
-        const QString destination = m_state.destination.isEmpty() ? QStringLiteral("C:\\") : m_state.destination;
+        const QString destination =
+            m_state.destination.isEmpty() ? QStringLiteral("C:\\") : m_state.destination;
         const QChar letter = destination.at(0).toUpper();
         if (driveServices().driveType(letter) == DriveType::Removable) {
             TDiskEject diskEject;
@@ -688,16 +689,16 @@ void TForm1::UpdateLbExplo()
     m_ui.Lb3dExplo->setText(caption);
     setHint(m_ui.Lb3dExplo, caption);
     // A longer caption than the label's room pushes the splitter to the right.
-    if (m_splitPosition >= 0 && m_ui.Lb3dExplo->width() < freeSpaceLabelNeeds()
-        && m_splitPosition < m_ui.PnExplo->width() - 60)
+    if (m_splitPosition >= 0 && m_ui.Lb3dExplo->width() < freeSpaceLabelNeeds() &&
+        m_splitPosition < m_ui.PnExplo->width() - 60)
         SplitIt1Split(m_splitPosition);
 }
 
 int TForm1::freeSpaceLabelNeeds() const
 {
     const QMargins margins = m_ui.Lb3dExplo->contentsMargins();
-    return m_ui.Lb3dExplo->fontMetrics().horizontalAdvance(m_ui.Lb3dExplo->text()) + margins.left()
-           + margins.right() + 2 * m_ui.Lb3dExplo->frameWidth();
+    return m_ui.Lb3dExplo->fontMetrics().horizontalAdvance(m_ui.Lb3dExplo->text()) + margins.left() +
+           margins.right() + 2 * m_ui.Lb3dExplo->frameWidth();
 }
 
 void TForm1::SplitIt1Split(int position)
@@ -712,7 +713,8 @@ void TForm1::SplitIt1Split(int position)
     m_splitPosition = position;
     // The free-space label and its bevel take the panel's left part, the combo the right part;
     // the splitter and the history button sit between them.
-    const WindowCommands::PathPanelGeometry g = WindowCommands::pathPanelGeometry(position, m_ui.PnExplo->width());
+    const WindowCommands::PathPanelGeometry g =
+        WindowCommands::pathPanelGeometry(position, m_ui.PnExplo->width());
     const int height = m_ui.PnExplo->height();
     const int labelLeft = 4;
     m_ui.BvlExplo->setGeometry(labelLeft, 2, g.labelWidth, height - 4);
@@ -727,7 +729,8 @@ void TForm1::SplitIt1Split(int position)
 void TForm1::refreshZipButton()
 {
     const QChar letter = FindZipDrive();
-    m_ui.Bttn3dForZip->setText(letter.isSpace() || letter.isNull() ? QString() : QString(letter) + QLatin1Char(':'));
+    m_ui.Bttn3dForZip->setText(letter.isSpace() || letter.isNull() ? QString()
+                                                                   : QString(letter) + QLatin1Char(':'));
 }
 
 void TForm1::edTypeboiteIntChange()
@@ -865,8 +868,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         // A click on one of the command labels (released over it with the left button).
         auto* w = qobject_cast<QWidget*>(watched);
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!w || !w->isEnabled() || mouse->button() != Qt::LeftButton
-            || !w->rect().contains(mouse->position().toPoint()))
+        if (!w || !w->isEnabled() || mouse->button() != Qt::LeftButton ||
+            !w->rect().contains(mouse->position().toPoint()))
             break;
         if (w == m_ui.Label3Requete)
             Label3RequeteClick();
@@ -880,7 +883,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_ui.Lb3dExplo)
             m_ui.BvlExplo->setFrameShadow(QFrame::Sunken);
         break;
-    default: break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

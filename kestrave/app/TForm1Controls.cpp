@@ -58,8 +58,7 @@ void setHint(QAction* action, const QString& hint)
 
 namespace {
 
-template <typename T>
-T* named(T* object, const char* name)
+template <typename T> T* named(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
     return object;
@@ -357,7 +356,8 @@ void TForm1Controls::build(QWidget* window)
     // ---------------------------------------------------------------- pop-up menu
     PopupMenu1 = named(new QMenu(window), "PopupMenu1");
     PopupMenu1->setToolTipsVisible(false);
-    auto addItem = [&](const char* name, const QString& caption, const QKeySequence& shortcut, bool checkable) {
+    auto addItem = [&](const char* name, const QString& caption, const QKeySequence& shortcut,
+                       bool checkable) {
         QAction* action = named(PopupMenu1->addAction(caption), name);
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -365,10 +365,10 @@ void TForm1Controls::build(QWidget* window)
         window->addAction(action);
         return action;
     };
-    Editerlefichierinidesparamtrages1
-        = addItem("Editerlefichierinidesparamtrages1", menuQueries(), QKeySequence(Qt::CTRL | Qt::Key_R), false);
-    Voirleprocessusdesauvegarde1
-        = addItem("Voirleprocessusdesauvegarde1", menuShowProcess(), QKeySequence(Qt::CTRL | Qt::Key_S), true);
+    Editerlefichierinidesparamtrages1 = addItem("Editerlefichierinidesparamtrages1", menuQueries(),
+                                                QKeySequence(Qt::CTRL | Qt::Key_R), false);
+    Voirleprocessusdesauvegarde1 =
+        addItem("Voirleprocessusdesauvegarde1", menuShowProcess(), QKeySequence(Qt::CTRL | Qt::Key_S), true);
     DskTurn = addItem("DskTurn", menuRotatingSet(), QKeySequence(Qt::CTRL | Qt::Key_J), true);
     PswTime = addItem("PswTime", menuPermanentPassword(), QKeySequence(Qt::CTRL | Qt::Key_P), false);
     admini = addItem("admini", menuAdmin(), QKeySequence(Qt::CTRL | Qt::Key_A), false);

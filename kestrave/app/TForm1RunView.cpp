@@ -3,8 +3,8 @@
 #include "CurrentQuery.h"
 #include "CustomIcon.h"
 #include "RunnerTexts.h"
-#include "TForm1.h"
 #include "SpanWindow.h"
+#include "TForm1.h"
 #include "widgets/BlinkingLabel.h"
 #include "widgets/PathLabel.h"
 
@@ -153,7 +153,8 @@ void TForm1RunView::showDestination(const QString& destination)
     m_form.UpdateLbExplo();
     const QString text = m_ui.ComboPath->currentText();
     if (QLineEdit* edit = m_ui.ComboPath->lineEdit())
-        edit->setCursorPosition(text.contains(QLatin1String(":\\")) && text.size() < 4 ? int(text.size()) : 1);
+        edit->setCursorPosition(text.contains(QLatin1String(":\\")) && text.size() < 4 ? int(text.size())
+                                                                                       : 1);
 }
 
 void TForm1RunView::refreshFreeSpace()

@@ -17,7 +17,8 @@ int main(int argc, char* argv[])
     // the system has always shown it ("KESTRAVE"); the query editor looks for it.
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
     QApplication::setApplicationName(QStringLiteral("kestrave"));
-    QApplication::setApplicationDisplayName(title.isEmpty() ? ksv::RunnerConstants::applicationTitle() : title);
+    QApplication::setApplicationDisplayName(title.isEmpty() ? ksv::RunnerConstants::applicationTitle()
+                                                            : title);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ksv::HintTimingStyle);
     ksv::installDefaultDialogsForGui();
@@ -25,7 +26,8 @@ int main(int argc, char* argv[])
     // runs the transcript records it); standard error has it too.
     ksv::WriteFailures::setReporter([](const QString& path, const QString& reason) {
         const QString shown = ksv::DosPath::fromNative(path).value_or(path);
-        ksv::dialogs().message(ksv::MessageKind::Error, ksv::WriteFailures::message(shown, reason), {ksv::Button::Ok});
+        ksv::dialogs().message(ksv::MessageKind::Error, ksv::WriteFailures::message(shown, reason),
+                               {ksv::Button::Ok});
     });
 
     // The window's creation does the whole start, and with an argument the whole run.

@@ -5,7 +5,8 @@
 // The split container engine's own texts: error codes and their messages, the disk prompt.
 namespace ksv::BackupTexts {
 
-enum ErrorCode : int {
+enum ErrorCode : int
+{
     NoError = 0,
     CannotReadFile = 1,
     OverwritingFailed = 2,

@@ -9,7 +9,7 @@ namespace ksv {
 namespace {
 // The version string the container's writer has always handed to zlib's set-up.
 constexpr char ZlibVersionTag[] = "1.1.3";
-}
+} // namespace
 
 struct BlockCompressor::Stream
 {

@@ -11,7 +11,12 @@ namespace ksv {
 class BlockCompressor
 {
 public:
-    enum class Outcome { Compressed, Stored, Failed };
+    enum class Outcome
+    {
+        Compressed,
+        Stored,
+        Failed
+    };
 
     BlockCompressor();
     ~BlockCompressor();

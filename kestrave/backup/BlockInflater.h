@@ -11,10 +11,11 @@ namespace ksv {
 class BlockInflater
 {
 public:
-    enum class Outcome {
-        Ok,         // the whole stream inflated; outLength bytes produced
-        TooLarge,   // the stream inflates to more than 16384 bytes
-        Failed,     // zlib reported an error (bad data, bad checksum) or the stream is incomplete
+    enum class Outcome
+    {
+        Ok,       // the whole stream inflated; outLength bytes produced
+        TooLarge, // the stream inflates to more than 16384 bytes
+        Failed,   // zlib reported an error (bad data, bad checksum) or the stream is incomplete
     };
 
     BlockInflater();

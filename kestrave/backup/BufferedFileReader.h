@@ -42,8 +42,8 @@ private:
     QFile m_file;
     qint64 m_bufferSize;
     QByteArray m_buffer;
-    qint64 m_begin = 0;   // next unread byte in the buffer
-    qint64 m_end = 0;     // bytes held in the buffer
+    qint64 m_begin = 0; // next unread byte in the buffer
+    qint64 m_end = 0;   // bytes held in the buffer
     qint64 m_position = 0;
     qint64 m_size = 0;
 };

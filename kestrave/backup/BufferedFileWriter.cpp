@@ -22,8 +22,9 @@ bool BufferedFileWriter::open(const QString& nativePath, bool append)
     if (m_buffer.isEmpty())
         m_buffer = QByteArray(m_bufferSize, Qt::Uninitialized); // allocated at first use
     m_file.setFileName(nativePath);
-    const QIODevice::OpenMode mode = append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-                                            : (QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    const QIODevice::OpenMode mode =
+        append ? (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
+               : (QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
     if (nativePath.isEmpty() || !m_file.open(mode))
         return false;
     m_position = m_file.size();
@@ -47,7 +48,8 @@ bool BufferedFileWriter::openReplacing(const QString& nativePath)
         return false;
     // The QFile shares the temporary file's descriptor, for the handlers that receive it and
     // for setting the date; the data itself goes through the AtomicFile's checked writes.
-    if (!m_file.open(atomic->handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+    if (!m_file.open(atomic->handle(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle))
         return false; // the AtomicFile removes its temporary file
     m_atomic = std::move(atomic);
     return true;

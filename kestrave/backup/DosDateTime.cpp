@@ -17,8 +17,10 @@ qint32 pack(const QDateTime& localTime)
         date = QDate(2107, 12, 31);
         time = QTime(23, 59, 58);
     }
-    const quint32 dosDate = quint32((date.year() - 1980) << 9) | quint32(date.month() << 5) | quint32(date.day());
-    const quint32 dosTime = quint32(time.hour() << 11) | quint32(time.minute() << 5) | quint32(time.second() / 2);
+    const quint32 dosDate =
+        quint32((date.year() - 1980) << 9) | quint32(date.month() << 5) | quint32(date.day());
+    const quint32 dosTime =
+        quint32(time.hour() << 11) | quint32(time.minute() << 5) | quint32(time.second() / 2);
     return static_cast<qint32>((dosDate << 16) | dosTime);
 }
 

@@ -124,7 +124,8 @@ void FileListExpander::addSpecification(const QString& specification)
     // The " /s" switch: at the end, after a blank (or directly after a DOS path, which has no "/").
     if (spec.endsWith(QLatin1String("/s"), Qt::CaseInsensitive)) {
         const QString before = spec.chopped(2);
-        if (before.isEmpty() || before.back().isSpace() || (DosPath::isDosAbsolute(before) && !before.contains(u'/'))) {
+        if (before.isEmpty() || before.back().isSpace() ||
+            (DosPath::isDosAbsolute(before) && !before.contains(u'/'))) {
             recurse = true;
             spec = before.trimmed();
         }
@@ -155,7 +156,8 @@ void FileListExpander::expand(const QString& folderDos, const QString& mask, boo
     if (recurse) {
         // Visible subfolders first, in the order the file system returns them. Symbolic links to
         // folders are not followed, so a link back to a parent cannot make the walk endless.
-        const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+        const QFileInfoList folders =
+            dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
         for (const QFileInfo& sub : folders) {
             if (ArchiveFlag::isHidden(sub.absoluteFilePath()))
                 continue;

@@ -9,8 +9,8 @@ namespace ksv {
 // One file of the expanded backup list.
 struct BackupListEntry
 {
-    QString storedName;  // fully expanded DOS path, drive letter lower-cased ("c:\Data\Report.doc")
-    QString nativePath;  // where the file is read from
+    QString storedName; // fully expanded DOS path, drive letter lower-cased ("c:\Data\Report.doc")
+    QString nativePath; // where the file is read from
     bool fileIdList = false;
 };
 
@@ -37,8 +37,8 @@ private:
     void expand(const QString& folderDos, const QString& mask, bool recurse);
     bool isDestination(const QString& storedName, const QString& nativePath) const;
 
-    QString m_destinationName;     // clean DOS form
-    QString m_destinationNative;   // absolute native path
+    QString m_destinationName;   // clean DOS form
+    QString m_destinationNative; // absolute native path
     bool m_incrementalOnly = false;
     QList<BackupListEntry> m_entries;
     QSet<QString> m_seen; // native paths already listed

@@ -82,7 +82,8 @@ bool hasParentComponent(const QString& path)
 {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
     const QStringList parts = path.split(separators);
-    return std::any_of(parts.cbegin(), parts.cend(), [](const QString& p) { return p.trimmed() == QLatin1String(".."); });
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [](const QString& p) { return p.trimmed() == QLatin1String(".."); });
 }
 
 // The file-name part of a stored name: what follows the last "\", "/" or ":".
@@ -215,7 +216,8 @@ void TBackupFile::askForDisk(quint16 diskId)
     QString text = BackupTexts::diskPrompt(diskId);
     if (m_busy && !m_volumeWriter.isOpen() && m_volumeByVolume && replacesInPlace(m_firstVolume, diskId))
         text += QLatin1Char(' ') + BackupTexts::previousVolumeReplaced();
-    m_continue = dialogs().message(MessageKind::Information, text, {Button::Ok, Button::Cancel}) == Button::Ok;
+    m_continue =
+        dialogs().message(MessageKind::Information, text, {Button::Ok, Button::Cancel}) == Button::Ok;
 }
 
 void TBackupFile::letApplicationBreathe()
@@ -250,8 +252,10 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
     m_pendingVolumes.clear();
     m_flagsToClear.clear();
     {
-        const QChar letter = hasDriveLetter(DestFile) ? DosPath::driveLetter(DestFile)
-                                                      : DosPath::driveLetter(DosPath::fromNative(m_firstVolume).value_or(QString()));
+        const QChar letter =
+            hasDriveLetter(DestFile)
+                ? DosPath::driveLetter(DestFile)
+                : DosPath::driveLetter(DosPath::fromNative(m_firstVolume).value_or(QString()));
         m_volumeByVolume = !letter.isNull() && driveServices().driveType(letter) == DriveType::Removable;
     }
 
@@ -272,9 +276,9 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
         const qint64 size = file.size();
         m_totalSize += size;
         if (m_saveFileId) {
-            const QString line = entry.storedName + QLatin1Char('\t')
-                                 + QString::number(DosDateTime::ofFile(entry.nativePath)) + QLatin1Char('=')
-                                 + QString::number(size) + QLatin1String("\r\n");
+            const QString line = entry.storedName + QLatin1Char('\t') +
+                                 QString::number(DosDateTime::ofFile(entry.nativePath)) + QLatin1Char('=') +
+                                 QString::number(size) + QLatin1String("\r\n");
             fileIds += line.toUtf8();
         }
     }
@@ -284,7 +288,8 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
         // An unusable temporary folder (QDir::tempPath() empty) must not send the list to "/".
         const QString tempFolder = QDir::tempPath();
         fileIdFile = std::make_unique<QTemporaryFile>(tempFolder + QLatin1String("/FIDXXXXXX"));
-        if (tempFolder.isEmpty() || !fileIdFile->open() || fileIdFile->write(fileIds) != fileIds.size() || !fileIdFile->flush()) {
+        if (tempFolder.isEmpty() || !fileIdFile->open() || fileIdFile->write(fileIds) != fileIds.size() ||
+            !fileIdFile->flush()) {
             setError(BackupTexts::CannotCreateFileIdList);
         } else {
             fileIdFile->close();
@@ -295,10 +300,10 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
 
     if (m_continue) {
         const QByteArray title = m_backupTitle.toUtf8();
-        const bool written = openVolume(1) && m_volumeWriter.writeInt32(qint32(title.size()))
-                             && m_volumeWriter.write(title.constData(), title.size())
-                             && m_volumeWriter.writeInt32(clampToInt32(m_totalSize))
-                             && m_volumeWriter.writeInt32(fileCount);
+        const bool written = openVolume(1) && m_volumeWriter.writeInt32(qint32(title.size())) &&
+                             m_volumeWriter.write(title.constData(), title.size()) &&
+                             m_volumeWriter.writeInt32(clampToInt32(m_totalSize)) &&
+                             m_volumeWriter.writeInt32(fileCount);
         if (!written)
             setError(BackupTexts::CannotWriteArchive);
     }
@@ -345,12 +350,15 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
 
 bool TBackupFile::storeFile(const BackupListEntry& entry)
 {
-    const QByteArray name = entry.fileIdList ? QByteArray(FileIdListName) : entry.storedName.trimmed().toUtf8();
-    if (!m_volumeWriter.writeInt32(qint32(name.size())) || !m_volumeWriter.write(name.constData(), name.size())) {
+    const QByteArray name =
+        entry.fileIdList ? QByteArray(FileIdListName) : entry.storedName.trimmed().toUtf8();
+    if (!m_volumeWriter.writeInt32(qint32(name.size())) ||
+        !m_volumeWriter.write(name.constData(), name.size())) {
         setError(BackupTexts::CannotWriteArchive);
         return false;
     }
-    if (!m_sourceReader.open(entry.nativePath) || !m_volumeWriter.writeInt32(DosDateTime::ofFile(entry.nativePath))) {
+    if (!m_sourceReader.open(entry.nativePath) ||
+        !m_volumeWriter.writeInt32(DosDateTime::ofFile(entry.nativePath))) {
         m_sourceReader.close();
         setError(BackupTexts::CannotReadFile);
         return false;
@@ -383,8 +391,8 @@ bool TBackupFile::writeSegment(BufferedFileReader& source, qint64& remaining, co
     }
     char* out = m_outBuffer.data();
     int blocks = 0;
-    while (remaining > 0 && m_continue
-           && (m_maxSize == 0 || m_volumeWriter.position() < qint64(m_maxSize) - VolumeMargin)) {
+    while (remaining > 0 && m_continue &&
+           (m_maxSize == 0 || m_volumeWriter.position() < qint64(m_maxSize) - VolumeMargin)) {
         qint64 n = 0;
         const char* block = source.peek(std::min(BlockSize, remaining), n);
         if (!block) {
@@ -404,9 +412,10 @@ bool TBackupFile::writeSegment(BufferedFileReader& source, qint64& remaining, co
             setError(BackupTexts::CompressionError); // nothing of the block is written
             break;
         }
-        const bool written = outcome == BlockCompressor::Outcome::Compressed
-                                 ? m_volumeWriter.writeInt32(qint32(outLength)) && m_volumeWriter.write(out, outLength)
-                                 : m_volumeWriter.writeInt32(qint32(-n)) && m_volumeWriter.write(block, n);
+        const bool written =
+            outcome == BlockCompressor::Outcome::Compressed
+                ? m_volumeWriter.writeInt32(qint32(outLength)) && m_volumeWriter.write(out, outLength)
+                : m_volumeWriter.writeInt32(qint32(-n)) && m_volumeWriter.write(block, n);
         if (!written) {
             setError(BackupTexts::CannotWriteArchive);
             return false;
@@ -438,8 +447,8 @@ bool TBackupFile::startNextVolume()
     }
     ++m_volumeNumber;
     const QByteArray marker = QByteArray(ContinuationPrefix) + extensionDigits(m_volumeNumber).toLatin1();
-    if (!m_volumeWriter.writeInt32(qint32(marker.size())) || !m_volumeWriter.write(marker.constData(), marker.size())
-        || !finishVolume()) {
+    if (!m_volumeWriter.writeInt32(qint32(marker.size())) ||
+        !m_volumeWriter.write(marker.constData(), marker.size()) || !finishVolume()) {
         setError(BackupTexts::CannotWriteArchive);
         return false;
     }
@@ -465,8 +474,9 @@ bool TBackupFile::replacesInPlace(const QString& firstVolume, int volumeNumber) 
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     qint64 free = -1;
-    const QChar letter = hasDriveLetter(firstVolume) ? DosPath::driveLetter(firstVolume)
-                                                     : DosPath::driveLetter(DosPath::fromNative(native).value_or(QString()));
+    const QChar letter = hasDriveLetter(firstVolume)
+                             ? DosPath::driveLetter(firstVolume)
+                             : DosPath::driveLetter(DosPath::fromNative(native).value_or(QString()));
     if (!letter.isNull())
         free = driveServices().freeSpace(letter);
     else
@@ -492,7 +502,8 @@ bool TBackupFile::finishVolume()
         // Each complete volume keeps its temporary file open until the end; a set of up to 1000
         // volumes needs more descriptors than the usual soft limit of 1024 leaves.
         rlimit limit{};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 4096 && limit.rlim_cur < limit.rlim_max) {
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 4096 &&
+            limit.rlim_cur < limit.rlim_max) {
             limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 4096);
             ::setrlimit(RLIMIT_NOFILE, &limit);
         }
@@ -560,7 +571,8 @@ void TBackupFile::finishInterruptedReplace(const QString& firstVolume)
         const QString expectedPrefix = QLatin1Char('.') + QFileInfo(volume).fileName() + QLatin1Char('.');
         // The writer's temporary name: the prefix, its process id, a dot and six characters.
         static const QRegularExpression temporaryTail(QStringLiteral("^[0-9]+\\.[A-Za-z0-9]{6}$"));
-        if (!value.startsWith(expectedPrefix) || !temporaryTail.match(value.mid(expectedPrefix.size())).hasMatch())
+        if (!value.startsWith(expectedPrefix) ||
+            !temporaryTail.match(value.mid(expectedPrefix.size())).hasMatch())
             continue;
         const QString temporary = folder + QLatin1Char('/') + value;
         if (QFileInfo(temporary).isFile())
@@ -588,7 +600,8 @@ bool TBackupFile::commitVolumes()
         const QFileInfo target(m_pendingVolumes[i]->targetPath());
         const QFileInfo temporary(m_pendingVolumes[i]->temporaryPath());
         const QFileInfo volume(VolumeName(m_firstVolume, int(i) + 1));
-        if (target.absoluteFilePath() != volume.absoluteFilePath() || temporary.absolutePath() != volume.absolutePath())
+        if (target.absoluteFilePath() != volume.absoluteFilePath() ||
+            temporary.absolutePath() != volume.absolutePath())
             noted = false;
         note += QByteArray::number(qulonglong(i) + 1) + '=' + temporary.fileName().toUtf8() + '\n';
     }
@@ -699,8 +712,8 @@ void TBackupFile::readHeader(Catalog* catalog)
     QByteArray title(titleLength, Qt::Uninitialized);
     qint32 total = 0;
     qint32 count = 0;
-    if (!m_volumeReader.readExact(title.data(), titleLength) || !m_volumeReader.readInt32(total)
-        || !m_volumeReader.readInt32(count))
+    if (!m_volumeReader.readExact(title.data(), titleLength) || !m_volumeReader.readInt32(total) ||
+        !m_volumeReader.readInt32(count))
         throw RaisedFailure{BackupTexts::CannotReadArchive};
     m_totalSize = total;
     if (catalog) {
@@ -794,8 +807,9 @@ void TBackupFile::restoreEntry(const QByteArray& nameBytes, qint32 fileDate, boo
 void TBackupFile::continueOnNextVolume(const QByteArray& nameBytes, bool listing)
 {
     const QByteArray digits = nameBytes.mid(int(sizeof(ContinuationPrefix)) - 1);
-    const bool valid = nameBytes.size() == ContinuationNameLength
-                       && std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool valid =
+        nameBytes.size() == ContinuationNameLength &&
+        std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; });
     if (!valid)
         throw RaisedFailure{BackupTexts::InvalidArchiveType};
     // Volume 1000 is ".000". A number that does not move forward would lead back to a volume
@@ -915,7 +929,8 @@ QString TBackupFile::targetFor(const QString& storedName, bool& safe) const
         safe = !relative.isEmpty() && !hasParentComponent(relative);
     } else {
         relative = fileNamePart(storedName);
-        safe = !relative.isEmpty() && relative.trimmed() != QLatin1String("..") && relative != QLatin1String(".");
+        safe = !relative.isEmpty() && relative.trimmed() != QLatin1String("..") &&
+               relative != QLatin1String(".");
     }
     if (m_destDirNative)
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -928,11 +943,16 @@ bool TBackupFile::decide(const QString& nativeTarget, qint32 fileDate) const
     const bool exists = !nativeTarget.isEmpty() && info.exists();
     const bool older = exists && DosDateTime::pack(info.lastModified()) < fileDate;
     switch (m_restoreMode) {
-    case TRestoreMode::rmAll: return true;
-    case TRestoreMode::rmNoOverwrite: return !exists;
-    case TRestoreMode::rmNewer: return !exists || older;
-    case TRestoreMode::rmExisting: return exists;
-    case TRestoreMode::rmExistingNewer: return exists && older;
+    case TRestoreMode::rmAll:
+        return true;
+    case TRestoreMode::rmNoOverwrite:
+        return !exists;
+    case TRestoreMode::rmNewer:
+        return !exists || older;
+    case TRestoreMode::rmExisting:
+        return exists;
+    case TRestoreMode::rmExistingNewer:
+        return exists && older;
     }
     return false;
 }

@@ -24,18 +24,37 @@ namespace ksv {
 
 class TBackupFile;
 
-enum class TBackupMode : quint8 { bmAll = 0, bmIncremental = 1 };
-enum class TRestoreMode : quint8 { rmAll = 0, rmNoOverwrite = 1, rmNewer = 2, rmExisting = 3, rmExistingNewer = 4 };
+enum class TBackupMode : quint8
+{
+    bmAll = 0,
+    bmIncremental = 1
+};
+enum class TRestoreMode : quint8
+{
+    rmAll = 0,
+    rmNoOverwrite = 1,
+    rmNewer = 2,
+    rmExisting = 3,
+    rmExistingNewer = 4
+};
 // clFastest comes before clNone: the order is the index of the level table.
-enum class TCompressionLevel : quint8 { clFastest = 0, clNone = 1, clDefault = 2, clMax = 3 };
+enum class TCompressionLevel : quint8
+{
+    clFastest = 0,
+    clNone = 1,
+    clDefault = 2,
+    clMax = 3
+};
 
 using TPercentage = quint8; // 0..100
 
 // Events. Each Continue / DoRestore reference is the engine's own flag: clearing it stops the
 // operation at its next check (or, for DoRestore, skips the file).
-using TProgressEvent = std::function<void(TBackupFile* Sender, const QString& Filename, TPercentage Percent, bool& Continue)>;
+using TProgressEvent =
+    std::function<void(TBackupFile* Sender, const QString& Filename, TPercentage Percent, bool& Continue)>;
 using TNeedDiskEvent = std::function<void(TBackupFile* Sender, quint16 DiskID, bool& Continue)>;
-using TRestoreFileEvent = std::function<void(TBackupFile* Sender, QString& Filename, qint32 FA, bool& DoRestore)>;
+using TRestoreFileEvent =
+    std::function<void(TBackupFile* Sender, QString& Filename, qint32 FA, bool& DoRestore)>;
 using TFileRestoredEvent = std::function<void(TBackupFile* Sender, QString& Filename, QFile& Stream)>;
 using TBackupErrorEvent = std::function<void(TBackupFile* Sender, qint32 Error, const QString& ErrString)>;
 
@@ -61,9 +80,9 @@ public:
     // One entry of a container as ReadCatalog sees it.
     struct CatalogEntry
     {
-        QString name;        // stored name ("FILE:LIST" for the file-ID list)
-        qint32 date = 0;     // packed DOS date and time
-        qint64 size = 0;     // bytes the entry restores to
+        QString name;    // stored name ("FILE:LIST" for the file-ID list)
+        qint32 date = 0; // packed DOS date and time
+        qint64 size = 0; // bytes the entry restores to
     };
     struct Catalog
     {
@@ -220,13 +239,13 @@ private:
     QString m_destDir;            // restore destination with its trailing separator, or empty
     bool m_destDirNative = false; // the destination was given as a native path
     BufferedFileWriter m_volumeWriter;
-    bool m_volumeByVolume = false;    // removable drive: each volume replaces its predecessor
+    bool m_volumeByVolume = false; // removable drive: each volume replaces its predecessor
     std::vector<std::unique_ptr<AtomicFile>> m_pendingVolumes; // complete, not yet in place
-    QStringList m_flagsToClear;       // files whose archive flag goes once the data is in place
+    QStringList m_flagsToClear; // files whose archive flag goes once the data is in place
     BufferedFileReader m_volumeReader;
     BufferedFileReader m_sourceReader;
     BufferedFileWriter m_targetWriter;
-    QString m_targetName;         // announced target of the current entry
+    QString m_targetName; // announced target of the current entry
     qint32 m_targetDate = 0;
     bool m_targetOpen = false;
     bool m_decision = true;       // whether the current entry is being restored

@@ -61,10 +61,7 @@ bool fileExists(const QString& dosPath)
 
 } // namespace
 
-MediumCopy::MediumCopy(MediumCopyHost host)
-    : m_host(std::move(host))
-{
-}
+MediumCopy::MediumCopy(MediumCopyHost host) : m_host(std::move(host)) {}
 
 int MediumCopy::todayWeekday()
 {
@@ -233,8 +230,9 @@ int MediumCopy::CopieSupport(const QString& workArchive, QString& destination, Q
         // The bound keeps a run nobody answers from asking for ever; a person at the window
         // may retry as often as they like.
         if (round <= MaxFourOptionRounds || !dialogsAreScripted())
-            answer = dialogs().message(MessageKind::Warning, MediaTexts::fourOptions(sTailleFichier(workArchive)),
-                                       {Button::Yes, Button::Cancel, Button::Abort, Button::Retry});
+            answer =
+                dialogs().message(MessageKind::Warning, MediaTexts::fourOptions(sTailleFichier(workArchive)),
+                                  {Button::Yes, Button::Cancel, Button::Abort, Button::Retry});
         switch (answer) {
         case Button::Yes:
             SpanFile(workArchive, destination, targetPath);
@@ -258,7 +256,8 @@ int MediumCopy::CopieSupport(const QString& workArchive, QString& destination, Q
     }
 }
 
-int MediumCopy::copyToTarget(const QString& workArchive, const QString& destination, const QString& targetPath)
+int MediumCopy::copyToTarget(const QString& workArchive, const QString& destination,
+                             const QString& targetPath)
 {
     const QChar letter = DosPath::driveLetter(destination);
     if (isRemovableDestination(destination)) {
@@ -271,7 +270,8 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
     // After a Cancel in the four-options dialog the target's folder is on drive C, where
     // nobody has made it yet.
     const QString targetFolder = DosPath::toNative(folderOf(targetPath));
-    if (!targetFolder.isEmpty() && !QFileInfo(targetFolder).isDir() && DosPath::writable(folderOf(targetPath)))
+    if (!targetFolder.isEmpty() && !QFileInfo(targetFolder).isDir() &&
+        DosPath::writable(folderOf(targetPath)))
         QDir().mkpath(targetFolder);
 
     int result = -9;
@@ -312,11 +312,16 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
 QString MediumCopy::copyResultText(int result, const QString& workArchive, const QString& targetPath)
 {
     switch (result) {
-    case -1: return MediaTexts::fileCreationError(fileNameOf(targetPath));
-    case -2: return MediaTexts::readWriteError();
-    case -3: return MediaTexts::invalidArchive(fileNameOf(workArchive));
-    case -9: return MediaTexts::generalError();
-    default: return {};
+    case -1:
+        return MediaTexts::fileCreationError(fileNameOf(targetPath));
+    case -2:
+        return MediaTexts::readWriteError();
+    case -3:
+        return MediaTexts::invalidArchive(fileNameOf(workArchive));
+    case -9:
+        return MediaTexts::generalError();
+    default:
+        return {};
     }
 }
 

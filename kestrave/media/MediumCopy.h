@@ -10,13 +10,13 @@ namespace ksv {
 // empty (tests set only what they read).
 struct MediumCopyHost
 {
-    std::function<void(const QString& line)> appendLog;       // the main window's log (memolog)
-    std::function<void(const QString& line)> addErrorLine;    // the error list ListBox1
-    std::function<void(const QString& line)> addProcessLine;  // the process list ListBox3
-    std::function<void(const QString& text)> setCaption;      // window caption
-    std::function<void(const QString& text)> setInfo;         // LabelInfo
-    std::function<void(const QString& text)> setFinalInfos;   // Lb3dFinalInfos
-    std::function<void(const QString& text)> setExploHint;    // hint of the free-space label Lb3dExplo
+    std::function<void(const QString& line)> appendLog;      // the main window's log (memolog)
+    std::function<void(const QString& line)> addErrorLine;   // the error list ListBox1
+    std::function<void(const QString& line)> addProcessLine; // the process list ListBox3
+    std::function<void(const QString& text)> setCaption;     // window caption
+    std::function<void(const QString& text)> setInfo;        // LabelInfo
+    std::function<void(const QString& text)> setFinalInfos;  // Lb3dFinalInfos
+    std::function<void(const QString& text)> setExploHint;   // hint of the free-space label Lb3dExplo
     // The destination changed (shown in ComboPath, free-space label refreshed).
     std::function<void(const QString& destination)> destinationChanged;
     // The zip engine's copy operation: 0, -1, -2, -3, -9 as ZipMaster::CopyFile.
@@ -91,7 +91,11 @@ public:
     const VolumeLabelInfo& lastLabel() const { return m_label; }
 
 private:
-    enum class Prompt { Again, Cancelled };
+    enum class Prompt
+    {
+        Again,
+        Cancelled
+    };
     // The check itself: true when the medium passes, else the prompt's answer.
     bool mediumPasses(QChar letter);
     // Shows the disk prompt. OK waits 200 ms and asks for another round; Cancel moves the

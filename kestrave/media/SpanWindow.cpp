@@ -33,7 +33,7 @@ QString showSpanWindow(const RunnerContext& context, const QString& sourceDos, c
 }
 
 std::function<QString(const QString&, const QString&)> spanWindowCallback(const RunnerContext& context,
-                                                                           QWidget* parent)
+                                                                          QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
     return [context, owner](const QString& sourceDos, const QString& destinationDos) {

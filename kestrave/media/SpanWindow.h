@@ -24,7 +24,12 @@ namespace ksv {
 // itself: it cuts with what it was given, as a click on Cut would, and when it is still open
 // afterwards (the cut was refused or failed) it closes as Cancel would. A run never waits on
 // the window for a person who is not there.
-enum class SpanWindowDriver { Person, Automatic, ByEnvironment };
+enum class SpanWindowDriver
+{
+    Person,
+    Automatic,
+    ByEnvironment
+};
 QString showSpanWindow(const RunnerContext& context, const QString& sourceDos, const QString& destinationDos,
                        QWidget* parent = nullptr, SpanWindowDriver driver = SpanWindowDriver::ByEnvironment);
 

@@ -29,7 +29,8 @@ SetupRestorer::SetupRestorer(QString programFolder) : m_programFolder(std::move(
 
 QStringList SetupRestorer::firstPieces(const QString& folder)
 {
-    QStringList found = QDir(folder).entryList({QStringLiteral("*.001")}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList found =
+        QDir(folder).entryList({QStringLiteral("*.001")}, QDir::Files | QDir::Hidden | QDir::System);
     std::sort(found.begin(), found.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return found;
@@ -49,13 +50,15 @@ QString SetupRestorer::chooseFirstPiece(const QString& given) const
         const QString path = QFileInfo(given).absoluteFilePath();
         if (QFileInfo(path).isFile())
             return path;
-        dialogs().message(MessageKind::Error, SetupTexts::pieceMissing(given), {Button::Ok}, SetupTexts::caption());
+        dialogs().message(MessageKind::Error, SetupTexts::pieceMissing(given), {Button::Ok},
+                          SetupTexts::caption());
         return {};
     }
     const QStringList found = firstPieces(m_programFolder);
     if (found.isEmpty()) {
-        dialogs().message(MessageKind::Error, SetupTexts::noFirstPiece(QDir::toNativeSeparators(m_programFolder)),
-                          {Button::Ok}, SetupTexts::caption());
+        dialogs().message(MessageKind::Error,
+                          SetupTexts::noFirstPiece(QDir::toNativeSeparators(m_programFolder)), {Button::Ok},
+                          SetupTexts::caption());
         return {};
     }
     return QDir(m_programFolder).filePath(found.first());
@@ -64,7 +67,8 @@ QString SetupRestorer::chooseFirstPiece(const QString& given) const
 QString SetupRestorer::askDestination(const QString& firstPiece) const
 {
     const std::optional<QString> answer = dialogs().input(
-        SetupTexts::caption(), SetupTexts::destinationPrompt(QFileInfo(firstPiece).fileName()), defaultDestination());
+        SetupTexts::caption(), SetupTexts::destinationPrompt(QFileInfo(firstPiece).fileName()),
+        defaultDestination());
     if (!answer || answer->trimmed().isEmpty())
         return {};
     return answer->trimmed();
@@ -78,8 +82,7 @@ void SetupRestorer::needDisk(const QString& firstPiece, quint16 disk, bool& Cont
         return;
     }
     Continue = dialogs().message(MessageKind::Information, SetupTexts::nextDiskPrompt(disk),
-                                 {Button::Ok, Button::Cancel}, SetupTexts::caption())
-               == Button::Ok;
+                                 {Button::Ok, Button::Cancel}, SetupTexts::caption()) == Button::Ok;
 }
 
 SetupRestorer::ExitCode SetupRestorer::restore(const QString& firstPiece, const QString& destination)
@@ -88,18 +91,22 @@ SetupRestorer::ExitCode SetupRestorer::restore(const QString& firstPiece, const 
     m_errorText.clear();
     // A folder dialog answers in the DOS form of the drive table.
     const QString native = DosPath::isDosAbsolute(destination) ? DosPath::toNative(destination) : destination;
-    const QString folder = native.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(native)).absoluteFilePath();
+    const QString folder =
+        native.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(native)).absoluteFilePath();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         dialogs().message(MessageKind::Error, SetupTexts::cannotCreateFolder(destination), {Button::Ok},
                           SetupTexts::caption());
         return Failed;
     }
-    m_engine.setOnNeedDisk(
-        [this, firstPiece](TBackupFile*, quint16 DiskID, bool& Continue) { needDisk(firstPiece, DiskID, Continue); });
+    m_engine.setOnNeedDisk([this, firstPiece](TBackupFile*, quint16 DiskID, bool& Continue) {
+        needDisk(firstPiece, DiskID, Continue);
+    });
     const bool ok = m_engine.Restore(firstPiece, folder + QLatin1Char('/'));
     if (ok) {
-        const QString text = m_restored.isEmpty() ? SetupTexts::restoredNothing()
-                                                  : SetupTexts::restored(QDir::toNativeSeparators(m_restored.join(QStringLiteral("\", \""))));
+        const QString text =
+            m_restored.isEmpty()
+                ? SetupTexts::restoredNothing()
+                : SetupTexts::restored(QDir::toNativeSeparators(m_restored.join(QStringLiteral("\", \""))));
         dialogs().message(MessageKind::Information, text, {Button::Ok}, SetupTexts::caption());
         return Restored;
     }
@@ -109,7 +116,8 @@ SetupRestorer::ExitCode SetupRestorer::restore(const QString& firstPiece, const 
     if (reason.isEmpty())
         dialogs().message(MessageKind::Warning, SetupTexts::stopped(), {Button::Ok}, SetupTexts::caption());
     else
-        dialogs().message(MessageKind::Error, SetupTexts::failed(reason), {Button::Ok}, SetupTexts::caption());
+        dialogs().message(MessageKind::Error, SetupTexts::failed(reason), {Button::Ok},
+                          SetupTexts::caption());
     return Failed;
 }
 

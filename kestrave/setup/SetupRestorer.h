@@ -15,7 +15,12 @@ namespace ksv {
 class SetupRestorer
 {
 public:
-    enum ExitCode : int { Restored = 0, Failed = 1, NothingDone = 2 };
+    enum ExitCode : int
+    {
+        Restored = 0,
+        Failed = 1,
+        NothingDone = 2
+    };
 
     // programFolder: the native folder the program stands in.
     explicit SetupRestorer(QString programFolder);

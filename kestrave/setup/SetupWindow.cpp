@@ -15,7 +15,8 @@
 
 namespace ksv {
 
-SetupWindow::SetupWindow(SetupRestorer& restorer, QString firstPiece, const QString& destination, QWidget* parent)
+SetupWindow::SetupWindow(SetupRestorer& restorer, QString firstPiece, const QString& destination,
+                         QWidget* parent)
     : QDialog(parent), m_restorer(restorer), m_firstPiece(std::move(firstPiece))
 {
     setWindowTitle(SetupTexts::caption());
@@ -43,7 +44,8 @@ SetupWindow::SetupWindow(SetupRestorer& restorer, QString firstPiece, const QStr
 
     m_restorer.setProgressHandler([this](int percent) { m_progress->setValue(percent); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        if (const auto folder = dialogs().chooseFolder(SetupTexts::chooseFolderCaption(), m_destination->text()))
+        if (const auto folder =
+                dialogs().chooseFolder(SetupTexts::chooseFolderCaption(), m_destination->text()))
             m_destination->setText(*folder);
     });
     connect(m_restore, &QPushButton::clicked, this, [this] { restore(); });

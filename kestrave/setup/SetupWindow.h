@@ -18,7 +18,8 @@ class SetupWindow : public QDialog
     Q_OBJECT
 
 public:
-    SetupWindow(SetupRestorer& restorer, QString firstPiece, const QString& destination, QWidget* parent = nullptr);
+    SetupWindow(SetupRestorer& restorer, QString firstPiece, const QString& destination,
+                QWidget* parent = nullptr);
 
     int exitCode() const { return m_exitCode; }
 

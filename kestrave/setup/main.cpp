@@ -40,7 +40,8 @@ bool consoleWanted(int argc, char* argv[])
     Q_UNUSED(argv);
     return true;
 #else
-    if (hasArgument(argc, argv, "--console") || hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h"))
+    if (hasArgument(argc, argv, "--console") || hasArgument(argc, argv, "--help") ||
+        hasArgument(argc, argv, "-h"))
         return true;
     return !ksv::windowSystemAvailable();
 #endif
@@ -97,7 +98,8 @@ int main(int argc, char* argv[])
 
 #ifdef KSV_SETUP_WINDOW
     if (!console && !ksv::dialogsAreScripted()) {
-        ksv::SetupWindow window(restorer, piece, destination.isEmpty() ? restorer.defaultDestination() : destination);
+        ksv::SetupWindow window(restorer, piece,
+                                destination.isEmpty() ? restorer.defaultDestination() : destination);
         window.exec();
         return window.exitCode();
     }

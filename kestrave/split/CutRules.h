@@ -8,7 +8,11 @@
 namespace ksv::CutRules {
 
 // The size items of the window's size choice.
-enum SizeItem : int { FloppyItem = 0, FreeSizeItem = 1 };
+enum SizeItem : int
+{
+    FloppyItem = 0,
+    FreeSizeItem = 1
+};
 
 // The estimate counts 1,400,000 bytes for a floppy; the cut itself fills 1,440,000.
 inline constexpr qint32 FloppyEstimateLimit = 1400000;

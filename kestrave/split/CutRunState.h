@@ -11,10 +11,10 @@ struct CutRunState
     QString sourcePath;
     QString destinationFolder; // with its trailing "\"
     QString firstPiece;
-    qint32 sizeLimit = 0;      // bytes
+    qint32 sizeLimit = 0;       // bytes
     qint32 lastPieceNumber = 0; // the last piece number the engine asked for
     QString diskTag;
-    bool outcome = false;      // the last cut succeeded
+    bool outcome = false; // the last cut succeeded
     // Cleared by Cancel in a disk prompt, set again by OK; a cut whose disk needs no prompt
     // does not start while it is clear.
     bool goAhead = true;

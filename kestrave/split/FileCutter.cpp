@@ -21,7 +21,8 @@ namespace ksv {
 FileCutter::FileCutter(TBackupFile& engine, CutRunState& state, const RunnerContext& context)
     : m_engine(engine), m_state(state), m_context(context)
 {
-    m_engine.setOnNeedDisk([this](TBackupFile*, quint16 DiskID, bool& Continue) { needDisk(DiskID, Continue); });
+    m_engine.setOnNeedDisk(
+        [this](TBackupFile*, quint16 DiskID, bool& Continue) { needDisk(DiskID, Continue); });
 }
 
 void FileCutter::setCaption(const QString& text)
@@ -117,7 +118,8 @@ FileCutter::Outcome FileCutter::Decouper(const Request& request)
     // 11. The cut. The piece count starts again with each cut, so that the log line gives the
     // number of pieces of this cut.
     m_state.lastPieceNumber = 1;
-    setCaption(CutRules::fileNameOf(m_state.firstPiece) + QStringLiteral(" : ") + SplitTexts::copyOnMediumWait());
+    setCaption(CutRules::fileNameOf(m_state.firstPiece) + QStringLiteral(" : ") +
+               SplitTexts::copyOnMediumWait());
     m_state.outcome = m_engine.Backup({m_state.sourcePath}, m_state.firstPiece);
     setCaption(SplitTexts::endOfCopyProcess());
     if (m_engine.LastFailureRaised()) {
@@ -165,7 +167,8 @@ bool FileCutter::diskPrompt(int piece)
         return check != 0 && (check == 1 || driveServices().freeSpace(letter) < m_state.sizeLimit);
     };
     while (needsAnotherDisk()) {
-        const QString text = later ? SplitTexts::nextDiskPrompt(m_state.diskTag) : SplitTexts::firstDiskPrompt();
+        const QString text =
+            later ? SplitTexts::nextDiskPrompt(m_state.diskTag) : SplitTexts::firstDiskPrompt();
         if (dialogs().message(MessageKind::Information, text, {Button::Ok, Button::Cancel}) == Button::Ok) {
             if (letter == QLatin1Char('A') && CheckForDisk(drive) == 3)
                 EffaceDsk144();
@@ -189,8 +192,8 @@ bool FileCutter::diskPrompt(int piece)
 
 void FileCutter::EffaceDsk144()
 {
-    if (dialogs().message(MessageKind::Warning, SplitTexts::eraseFloppyQuestion(), {Button::Yes, Button::No})
-        == Button::No)
+    if (dialogs().message(MessageKind::Warning, SplitTexts::eraseFloppyQuestion(),
+                          {Button::Yes, Button::No}) == Button::No)
         return;
     const Status erased = DelAllFile(QStringLiteral("A:\\"), QStringLiteral("*.*"));
     m_context.log(erased.isOk() ? SplitTexts::erasureOk() : SplitTexts::erasureFailed());

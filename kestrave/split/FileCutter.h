@@ -24,14 +24,15 @@ public:
         QString source;      // EdSourceFile
         QString destination; // ComboDestCut
         int sizeItem = CutRules::FloppyItem;
-        QString freeSizeText; // edtFreeSize
+        QString freeSizeText;  // edtFreeSize
         bool copySetup = true; // CBSetup
     };
-    enum class Outcome {
+    enum class Outcome
+    {
         NotStarted, // stopped without a word: empty size field, go-ahead flag clear, no destination
         Refused,    // "Split unuseful or file does not exist !" was shown
         Succeeded,
-        Failed,     // engine error, stop or cancel; logged and in the error list
+        Failed, // engine error, stop or cancel; logged and in the error list
     };
 
     // Installs the engine's OnNeedDisk handler.

@@ -32,8 +32,10 @@ bool isFile(const QString& path)
 SplitRestorer::SplitRestorer(TBackupFile& engine, RestoreRunState& state, const RunnerContext& context)
     : m_engine(engine), m_state(state), m_context(context)
 {
-    m_engine.setOnNeedDisk([this](TBackupFile*, quint16 DiskID, bool& Continue) { needDisk(DiskID, Continue); });
-    m_engine.setOnRestoreFile([this](TBackupFile*, QString& Filename, qint32, bool&) { m_state.lastTarget = Filename; });
+    m_engine.setOnNeedDisk(
+        [this](TBackupFile*, quint16 DiskID, bool& Continue) { needDisk(DiskID, Continue); });
+    m_engine.setOnRestoreFile(
+        [this](TBackupFile*, QString& Filename, qint32, bool&) { m_state.lastTarget = Filename; });
 }
 
 void SplitRestorer::setCaption(const QString& text)
@@ -93,8 +95,7 @@ SplitRestorer::Outcome SplitRestorer::Restaurer(bool offerToRun)
     // 5. The offer to start the restored file.
     if (m_state.outcome && offerToRun && !m_state.lastTarget.isEmpty()) {
         if (dialogs().message(MessageKind::Information, SplitTexts::openRestoredQuestion(m_state.lastTarget),
-                              {Button::Ok, Button::Cancel})
-            == Button::Ok) {
+                              {Button::Ok, Button::Cancel}) == Button::Ok) {
             if (m_context.startProgram)
                 m_context.startProgram(m_state.lastTarget);
             else
@@ -115,8 +116,8 @@ void SplitRestorer::needDisk(quint16 piece, bool& Continue)
         return;
     }
     // A removable drive, or a piece missing on another drive: the user brings it or stops.
-    if (dialogs().message(MessageKind::Information, SplitTexts::insertNextDisk(tag), {Button::Ok, Button::Cancel})
-        == Button::Ok) {
+    if (dialogs().message(MessageKind::Information, SplitTexts::insertNextDisk(tag),
+                          {Button::Ok, Button::Cancel}) == Button::Ok) {
         Continue = true;
     } else {
         m_context.log(SplitTexts::noMediumInsertion() + tag);

@@ -19,7 +19,8 @@ class TBackupFile;
 class SplitRestorer
 {
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         NotStarted, // no first piece: the button does nothing
         Succeeded,
         Failed,

@@ -51,7 +51,8 @@ CutRunState& TFormCut::runState()
 }
 
 TFormCut::TFormCut(const RunnerContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_context(context)
 {
     setObjectName(QStringLiteral("FormCut"));
@@ -59,9 +60,8 @@ TFormCut::TFormCut(const RunnerContext& context, QWidget* parent)
     BackupFile1 = named(new TBackupFile(this), "BackupFile1");
     BackupFile1->setVersion(QStringLiteral("3.00"));
     BackupFile1->setCompressionLevel(TCompressionLevel::clNone);
-    BackupFile1->setOnProgress([this](TBackupFile*, const QString&, TPercentage Percent, bool&) {
-        BackupFile1Progress(Percent);
-    });
+    BackupFile1->setOnProgress(
+        [this](TBackupFile*, const QString&, TPercentage Percent, bool&) { BackupFile1Progress(Percent); });
     m_cutter = std::make_unique<FileCutter>(*BackupFile1, runState(), m_context);
     m_cutter->setCaptionHandler([this](const QString& text) { setWindowTitle(text); });
     buildControls();
@@ -146,7 +146,8 @@ void TFormCut::buildControls()
 
     GroupBox2 = named(new QGroupBox(SplitTexts::destinationGroup(), this), "GroupBox2");
     setHint(GroupBox2, SplitTexts::destinationGroupHint());
-    Bttn3DDelComboPath = named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox2), "Bttn3DDelComboPath");
+    Bttn3DDelComboPath =
+        named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox2), "Bttn3DDelComboPath");
     Bttn3DDelComboPath->setFixedWidth(24);
     setHint(Bttn3DDelComboPath, SplitTexts::delHistoryHint());
     ComboDestCut = named(new QComboBox(GroupBox2), "ComboDestCut");
@@ -186,7 +187,8 @@ void TFormCut::buildControls()
         QSizePolicy keep = ProgressBar1->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         ProgressBar1->setSizePolicy(keep);
-        Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("100") + SplitTexts::percentSuffix()));
+        Label1->setMinimumWidth(
+            Label1->fontMetrics().horizontalAdvance(QStringLiteral("100") + SplitTexts::percentSuffix()));
     }
     auto* progress = new QHBoxLayout;
     progress->addWidget(Label2);
@@ -292,7 +294,8 @@ void TFormCut::Decouper()
         ListBox1->addItem(request.source);
     }
     m_lastOutcome = m_cutter->Decouper(request);
-    const bool ran = m_lastOutcome == FileCutter::Outcome::Succeeded || m_lastOutcome == FileCutter::Outcome::Failed;
+    const bool ran =
+        m_lastOutcome == FileCutter::Outcome::Succeeded || m_lastOutcome == FileCutter::Outcome::Failed;
     // A Cancel during the cut has already closed the window, with its own result.
     if (ran && CBCutAutoClose->isChecked() && isVisible())
         done(QDialog::Accepted);
@@ -309,8 +312,8 @@ void TFormCut::BackupFile1Progress(int percent)
 void TFormCut::CancelClick()
 {
     if (BackupFile1->Busy()) {
-        if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No})
-            == Button::No)
+        if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No}) ==
+            Button::No)
             return;
         BackupFile1->StopProcess();
         m_context.log(SplitTexts::splitRejected());
@@ -339,7 +342,8 @@ bool TFormCut::eventFilter(QObject* watched, QEvent* event)
         const QString text = key->text();
         if (key->key() == Qt::Key_Escape || text.isEmpty())
             return false;
-        const bool digit = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+        const bool digit =
+            text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
         const bool room = edtFreeSize->text().size() - edtFreeSize->selectedText().size() < 5;
         if (!digit || !room) {
             QApplication::beep();

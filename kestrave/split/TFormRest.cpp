@@ -42,16 +42,16 @@ RestoreRunState& TFormRest::runState()
 }
 
 TFormRest::TFormRest(const RunnerContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_context(context)
 {
     setObjectName(QStringLiteral("FormRest"));
     setWindowTitle(SplitTexts::restoreCaption());
     BackupFile1 = named(new TBackupFile(this), "BackupFile1");
     BackupFile1->setVersion(QStringLiteral("3.00"));
-    BackupFile1->setOnProgress([this](TBackupFile*, const QString&, TPercentage Percent, bool&) {
-        BackupFile1Progress(Percent);
-    });
+    BackupFile1->setOnProgress(
+        [this](TBackupFile*, const QString&, TPercentage Percent, bool&) { BackupFile1Progress(Percent); });
     m_restorer = std::make_unique<SplitRestorer>(*BackupFile1, runState(), m_context);
     m_restorer->setCaptionHandler([this](const QString& text) { setWindowTitle(text); });
     buildControls();
@@ -126,7 +126,8 @@ void TFormRest::buildControls()
     main->addWidget(GroupBox4);
 
     GroupBox5 = named(new QGroupBox(SplitTexts::restoreDestinationGroup(), this), "GroupBox5");
-    Bttn3DDelComboPath = named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox5), "Bttn3DDelComboPath");
+    Bttn3DDelComboPath =
+        named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox5), "Bttn3DDelComboPath");
     Bttn3DDelComboPath->setFixedWidth(24);
     setHint(Bttn3DDelComboPath, SplitTexts::delHistoryHint());
     RestoreDest = named(new QComboBox(GroupBox5), "RestoreDest");
@@ -227,9 +228,8 @@ void TFormRest::showSelection()
 void TFormRest::BttnBrowse001Click()
 {
     RestoreRunState& state = runState();
-    const std::optional<QString> file =
-        dialogs().openFile(SplitTexts::openDialogCaption(), SplitTexts::firstPartInitialFolder(),
-                           SplitTexts::firstPartFilter());
+    const std::optional<QString> file = dialogs().openFile(
+        SplitTexts::openDialogCaption(), SplitTexts::firstPartInitialFolder(), SplitTexts::firstPartFilter());
     if (file)
         state.source = *file;
     const QString chosen = state.source;
@@ -243,8 +243,8 @@ void TFormRest::BttnBrowse001Click()
     // The search selects the first piece of the folder by name; the piece the user browsed to
     // stays selected when it is one of them.
     const QString chosenName = CutRules::fileNameOf(chosen);
-    if (!chosenName.isEmpty() && ComboBox1->currentText() != chosenName
-        && state.foundPieces.contains(chosenName, Qt::CaseInsensitive)) {
+    if (!chosenName.isEmpty() && ComboBox1->currentText() != chosenName &&
+        state.foundPieces.contains(chosenName, Qt::CaseInsensitive)) {
         const QSignalBlocker blocker(ComboBox1);
         ComboBox1->setEditText(chosenName);
         pieceChange();
@@ -283,8 +283,8 @@ void TFormRest::BackupFile1Progress(int percent)
 void TFormRest::BttnQuitClick()
 {
     if (BackupFile1->Busy()) {
-        if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No})
-            == Button::No)
+        if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No}) ==
+            Button::No)
             return;
         BackupFile1->StopProcess();
     }
@@ -300,8 +300,8 @@ void TFormRest::reject()
 
 bool TFormRest::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress
-        && (watched == ComboBoxPath001 || watched == ComboBoxPath001->lineEdit())) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == ComboBoxPath001 || watched == ComboBoxPath001->lineEdit())) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             ComboBoxPath001->setEditText(AppendSlash(ComboBoxPath001->currentText()));

@@ -15,11 +15,16 @@ namespace {
 QStyle::StandardPixmap iconOf(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QStyle::SP_MessageBoxInformation;
-    case MessageKind::Warning: return QStyle::SP_MessageBoxWarning;
-    case MessageKind::Error: return QStyle::SP_MessageBoxCritical;
-    case MessageKind::Confirmation: return QStyle::SP_MessageBoxQuestion;
-    case MessageKind::Plain: break;
+    case MessageKind::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MessageKind::Confirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case MessageKind::Plain:
+        break;
     }
     return QStyle::SP_CustomBase;
 }
@@ -31,14 +36,22 @@ const QLatin1String kArrow("-->");
 QString MessageDialog::buttonCaption(Button button)
 {
     switch (button) {
-    case Button::Ok: return QStringLiteral("OK");
-    case Button::Cancel: return QStringLiteral("Cancel");
-    case Button::Abort: return QStringLiteral("&Abort");
-    case Button::Retry: return QStringLiteral("&Retry");
-    case Button::Ignore: return QStringLiteral("&Ignore");
-    case Button::Yes: return QStringLiteral("&Yes");
-    case Button::No: return QStringLiteral("&No");
-    case Button::None: break;
+    case Button::Ok:
+        return QStringLiteral("OK");
+    case Button::Cancel:
+        return QStringLiteral("Cancel");
+    case Button::Abort:
+        return QStringLiteral("&Abort");
+    case Button::Retry:
+        return QStringLiteral("&Retry");
+    case Button::Ignore:
+        return QStringLiteral("&Ignore");
+    case Button::Yes:
+        return QStringLiteral("&Yes");
+    case Button::No:
+        return QStringLiteral("&No");
+    case Button::None:
+        break;
     }
     return QString();
 }
@@ -62,13 +75,13 @@ QString MessageDialog::shownText(const QString& text, Qt::TextFormat* format)
     for (const QString& line : lines) {
         const qsizetype at = line.indexOf(kArrow);
         if (at < 0) {
-            html += QStringLiteral("<tr><td colspan=\"2\">")
-                    + (line.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped())
-                    + QStringLiteral("</td></tr>");
+            html += QStringLiteral("<tr><td colspan=\"2\">") +
+                    (line.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped()) +
+                    QStringLiteral("</td></tr>");
         } else {
-            html += QStringLiteral("<tr><td style=\"padding-right:12px\">") + line.left(at).trimmed().toHtmlEscaped()
-                    + QStringLiteral("</td><td>") + line.mid(at).trimmed().toHtmlEscaped()
-                    + QStringLiteral("</td></tr>");
+            html += QStringLiteral("<tr><td style=\"padding-right:12px\">") +
+                    line.left(at).trimmed().toHtmlEscaped() + QStringLiteral("</td><td>") +
+                    line.mid(at).trimmed().toHtmlEscaped() + QStringLiteral("</td></tr>");
         }
     }
     html += QStringLiteral("</table>");
@@ -77,8 +90,8 @@ QString MessageDialog::shownText(const QString& text, Qt::TextFormat* format)
     return html;
 }
 
-MessageDialog::MessageDialog(MessageKind kind, const QString& caption, const QString& text, const Buttons& buttons,
-                             QWidget* parent)
+MessageDialog::MessageDialog(MessageKind kind, const QString& caption, const QString& text,
+                             const Buttons& buttons, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MessageDialog"));

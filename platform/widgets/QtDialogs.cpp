@@ -37,7 +37,8 @@ QString QtDialogs::qtFilter(const QString& windowsFilter)
     const QStringList parts = windowsFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const QString patterns =
+            parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
         QString description = parts.at(i).trimmed();
         // A description that already shows its patterns keeps them once.
         const qsizetype bracket = description.indexOf(QLatin1Char('('));
@@ -56,7 +57,8 @@ QString QtDialogs::displayText(const QString& text)
     return shown;
 }
 
-Button QtDialogs::askMessage(MessageKind kind, const QString& text, const Buttons& buttons, const QString& caption)
+Button QtDialogs::askMessage(MessageKind kind, const QString& text, const Buttons& buttons,
+                             const QString& caption)
 {
     MessageDialog box(kind, captionOr(caption), text, buttons, parentWindow());
     box.exec();
@@ -67,9 +69,9 @@ std::optional<QString> QtDialogs::askText(TextKind kind, const QString& caption,
                                           const QString& initial)
 {
     bool accepted = false;
-    const QString value = QInputDialog::getText(parentWindow(), captionOr(caption), displayText(prompt),
-                                                kind == TextKind::Password ? QLineEdit::Password : QLineEdit::Normal,
-                                                initial, &accepted);
+    const QString value = QInputDialog::getText(
+        parentWindow(), captionOr(caption), displayText(prompt),
+        kind == TextKind::Password ? QLineEdit::Password : QLineEdit::Normal, initial, &accepted);
     if (!accepted)
         return std::nullopt;
     return value;

@@ -38,8 +38,14 @@ protected:
         texts << text;
         return safeAnswer(buttons);
     }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
 };
 
 class RefusingActions : public SystemActions
@@ -89,10 +95,7 @@ private slots:
         QVERIFY(PlatformEnvironment::current().simulated);
     }
 
-    void init()
-    {
-        QFile::remove(m_transcript);
-    }
+    void init() { QFile::remove(m_transcript); }
 
     void texts()
     {
@@ -105,7 +108,8 @@ private slots:
         QVERIFY(group);
         QCOMPARE(group->title(), QStringLiteral("Update "));
         QVERIFY(group->isAncestorOf(box.LbWeb()) && group->isAncestorOf(box.LbMail()));
-        QCOMPARE(box.findChild<LinkLabel*>(QStringLiteral("LbWeb"))->text(), QStringLiteral("KESTRAVE WebSite"));
+        QCOMPARE(box.findChild<LinkLabel*>(QStringLiteral("LbWeb"))->text(),
+                 QStringLiteral("KESTRAVE WebSite"));
         QVERIFY(!box.findChild<LinkLabel*>(QStringLiteral("LbMail"))->text().isEmpty());
         for (const LinkLabel* link : {box.LbWeb(), box.LbMail()}) {
             QVERIFY(link->font().underline());
@@ -151,10 +155,11 @@ private slots:
         QTest::mouseClick(box.LbMail(), Qt::LeftButton);
         box.LbMail()->setFocus();
         QTest::keyClick(box.LbMail(), Qt::Key_Space);
-        QCOMPARE(transcriptLines(),
-                 QStringList({QStringLiteral("act|open|https://www.kestrave.example/"),
-                              QStringLiteral("act|open|mailto:support@kestrave.example?subject=%5BKESTRAVE%5D"),
-                              QStringLiteral("act|open|mailto:support@kestrave.example?subject=%5BKESTRAVE%5D")}));
+        QCOMPARE(
+            transcriptLines(),
+            QStringList({QStringLiteral("act|open|https://www.kestrave.example/"),
+                         QStringLiteral("act|open|mailto:support@kestrave.example?subject=%5BKESTRAVE%5D"),
+                         QStringLiteral("act|open|mailto:support@kestrave.example?subject=%5BKESTRAVE%5D")}));
         // A press that leaves the label before the button comes up is no click.
         QTest::mousePress(box.LbWeb(), Qt::LeftButton);
         QTest::mouseRelease(box.LbWeb(), Qt::LeftButton, {}, QPoint(-5, -5));

@@ -28,8 +28,14 @@ protected:
         texts << text;
         return safeAnswer(buttons);
     }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
 };
 
 } // namespace
@@ -58,8 +64,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("phrases");
         QTest::newRow("99 help file") << 99 << QStringLiteral("Using KESTRAVE")
-                                      << QStringList{QStringLiteral("What is a query?"), QStringLiteral("SETUP.EXE"),
-                                                     QStringLiteral("[exc]")};
+                                      << QStringList{QStringLiteral("What is a query?"),
+                                                     QStringLiteral("SETUP.EXE"), QStringLiteral("[exc]")};
         QTest::newRow("104 shortcut keys") << 104 << QStringLiteral("Shortcut keys")
                                            << QStringList{QStringLiteral("F12"), QStringLiteral("Alt+F10"),
                                                           QStringLiteral("Rotating Floppy Disk Set")};

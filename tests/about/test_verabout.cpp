@@ -44,10 +44,12 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString version = QStringLiteral(KSV_VERSION_STRING);
         QTest::newRow("CompanyName") << int(TInfo::CompanyName) << QStringLiteral("Kestrave project");
-        QTest::newRow("FileDescription") << int(TInfo::FileDescription) << QStringLiteral("Kestrave version reader test");
+        QTest::newRow("FileDescription")
+            << int(TInfo::FileDescription) << QStringLiteral("Kestrave version reader test");
         QTest::newRow("FileVersion") << int(TInfo::FileVersion) << version;
         QTest::newRow("InternalName") << int(TInfo::InternalName) << QStringLiteral("test_verabout");
-        QTest::newRow("LegalCopyright") << int(TInfo::LegalCopyright) << QStringLiteral("Copyright (C) the Kestrave developers");
+        QTest::newRow("LegalCopyright")
+            << int(TInfo::LegalCopyright) << QStringLiteral("Copyright (C) the Kestrave developers");
         QTest::newRow("OriginalFilename") << int(TInfo::OriginalFilename) << QStringLiteral("test_verabout");
         QTest::newRow("ProductName") << int(TInfo::ProductName) << QStringLiteral("Kestrave");
         QTest::newRow("ProductVersion") << int(TInfo::ProductVersion) << version;
@@ -82,8 +84,10 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::newRow("intact copy") << QStringLiteral("none") << true;
         QTest::newRow("block without translation table") << QStringLiteral("no translation") << false;
-        QTest::newRow("strings filed under another translation") << QStringLiteral("other translation") << false;
-        QTest::newRow("translation entry shorter than one entry") << QStringLiteral("short translation") << false;
+        QTest::newRow("strings filed under another translation")
+            << QStringLiteral("other translation") << false;
+        QTest::newRow("translation entry shorter than one entry")
+            << QStringLiteral("short translation") << false;
         QTest::newRow("empty version string") << QStringLiteral("empty value") << false;
         QTest::newRow("bad magic") << QStringLiteral("magic") << false;
         QTest::newRow("block longer than its section") << QStringLiteral("long block") << false;

@@ -22,7 +22,10 @@ public:
         return *this;
     }
     ContainerBytes& text(const QByteArray& bytes) { return i32(qint32(bytes.size())).raw(bytes); }
-    ContainerBytes& header(const QByteArray& title, qint32 total, qint32 count) { return text(title).i32(total).i32(count); }
+    ContainerBytes& header(const QByteArray& title, qint32 total, qint32 count)
+    {
+        return text(title).i32(total).i32(count);
+    }
     ContainerBytes& entry(const QByteArray& name, qint32 date) { return text(name).i32(date); }
     ContainerBytes& signature() { return raw(QByteArray("EC2\0", 4)); }
     ContainerBytes& storedBlock(const QByteArray& data) { return i32(-qint32(data.size())).raw(data); }
@@ -55,7 +58,8 @@ public:
         s.append(char(len & 0xff)).append(char(len >> 8));
         s.append(char(~len & 0xff)).append(char((~len >> 8) & 0xff));
         s.append(data);
-        const uLong a = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+        const uLong a = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()),
+                                uInt(data.size()));
         for (int shift = 24; shift >= 0; shift -= 8)
             s.append(char((a >> shift) & 0xff));
         return s;
@@ -65,8 +69,8 @@ public:
     {
         uLongf size = compressBound(uLong(data.size()));
         QByteArray out(qsizetype(size), '\0');
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  uLong(data.size()), level);
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), level);
         out.resize(qsizetype(size));
         return out;
     }

@@ -2,13 +2,13 @@
 // bytes, the edge cases of backup and restore, and a table of damaged containers.
 #include "TBackupFile.h"
 
+#include "ArchiveFlag.h"
 #include "AtomicFile.h"
 #include "ContainerBytes.h"
 #include "Dialogs.h"
 #include "DosDateTime.h"
 #include "DriveServices_simulated.h"
 #include "Drives.h"
-#include "ArchiveFlag.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,8 +49,14 @@ protected:
         asked.append({kind, text, buttons});
         return answers.isEmpty() ? safeAnswer(buttons) : answers.takeFirst();
     }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
 };
 
 QByteArray randomBytes(qsizetype n, quint32 seed)
@@ -242,9 +248,8 @@ private slots:
         QTest::newRow("odd second rounds down")
             << QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59), Qt::LocalTime)
             << QDateTime(QDate(2000, 2, 29), QTime(23, 59, 58), Qt::LocalTime);
-        QTest::newRow("before 1980 clamps")
-            << QDateTime(QDate(1970, 1, 1), QTime(12, 0), Qt::LocalTime)
-            << QDateTime(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("before 1980 clamps") << QDateTime(QDate(1970, 1, 1), QTime(12, 0), Qt::LocalTime)
+                                            << QDateTime(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
         QTest::newRow("after 2107 clamps")
             << QDateTime(QDate(2200, 1, 1), QTime(12, 0), Qt::LocalTime)
             << QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58), Qt::LocalTime);
@@ -282,8 +287,8 @@ private slots:
 
         const qint32 date = dos(FixedTime);
         // Names are stored as the file system spells them, whatever case the specification used.
-        const QByteArray ids = "c:\\In\\A.txt\t" + QByteArray::number(date) + "=5\r\n" + "c:\\In\\b.bin\t"
-                               + QByteArray::number(date) + "=16394\r\n";
+        const QByteArray ids = "c:\\In\\A.txt\t" + QByteArray::number(date) + "=5\r\n" + "c:\\In\\b.bin\t" +
+                               QByteArray::number(date) + "=16394\r\n";
         ContainerBytes expected;
         expected.header("Fixed", 5 + 16394 + (saveFileId ? qint32(ids.size()) : 0), 2);
         if (saveFileId) {
@@ -293,9 +298,15 @@ private slots:
             const QByteArray written = out.readAll();
             const qsizetype at = expected.bytes().size() + 4 + 9;
             const qint32 idDate = qFromLittleEndian<qint32>(written.constData() + at);
-            expected.entry("FILE:LIST", idDate).signature().zlibBlock(ContainerBytes::zlibStored(ids)).terminator();
+            expected.entry("FILE:LIST", idDate)
+                .signature()
+                .zlibBlock(ContainerBytes::zlibStored(ids))
+                .terminator();
         }
-        expected.entry("c:\\In\\A.txt", date).signature().zlibBlock(ContainerBytes::zlibStored(small)).terminator();
+        expected.entry("c:\\In\\A.txt", date)
+            .signature()
+            .zlibBlock(ContainerBytes::zlibStored(small))
+            .terminator();
         expected.entry("c:\\In\\b.bin", date)
             .signature()
             .storedBlock(big.left(16384))
@@ -420,8 +431,9 @@ private slots:
         });
         engine.file.setOnProgress([&](TBackupFile*, const QString&, TPercentage p, bool&) { percents << p; });
         QVERIFY(engine.file.Restore(QStringLiteral("E:\\set.001"), QStringLiteral("E:\\Out")));
-        QCOMPARE(announced, (QStringList{QStringLiteral("E:\\Out\\report.txt"), QStringLiteral("E:\\Out\\empty.dat"),
-                                         QStringLiteral("E:\\Out\\big.bin")}));
+        QCOMPARE(announced,
+                 (QStringList{QStringLiteral("E:\\Out\\report.txt"), QStringLiteral("E:\\Out\\empty.dat"),
+                              QStringLiteral("E:\\Out\\big.bin")}));
         QCOMPARE(dates, (QList<qint32>{d1, d2, d3}));
         QCOMPARE(engine.disks, QList<quint16>{2});
         QCOMPARE(readFile(e(QStringLiteral("Out/report.txt"))), report);
@@ -482,9 +494,11 @@ private slots:
     {
         Engine engine;
         QVERIFY(engine.file.Backup({}, QStringLiteral("E:\\empty.001")));
-        QCOMPARE(readFile(e(QStringLiteral("empty.001"))), ContainerBytes().header("", 0, 0).endMarker().bytes());
+        QCOMPARE(readFile(e(QStringLiteral("empty.001"))),
+                 ContainerBytes().header("", 0, 0).endMarker().bytes());
         QVERIFY(engine.file.Backup({QStringLiteral("C:\\nothing\\*.*")}, QStringLiteral("E:\\empty.001")));
-        QCOMPARE(readFile(e(QStringLiteral("empty.001"))), ContainerBytes().header("", 0, 0).endMarker().bytes());
+        QCOMPARE(readFile(e(QStringLiteral("empty.001"))),
+                 ContainerBytes().header("", 0, 0).endMarker().bytes());
         QVERIFY(engine.file.Restore(QStringLiteral("E:\\empty.001"), QStringLiteral("E:\\x")));
     }
 
@@ -493,8 +507,13 @@ private slots:
         writeFile(c(QStringLiteral("e/zero.txt")), QByteArray(), OlderTime);
         Engine engine;
         QVERIFY(engine.file.Backup({QStringLiteral("C:\\e\\zero.txt")}, QStringLiteral("E:\\z.001")));
-        QCOMPARE(readFile(e(QStringLiteral("z.001"))),
-                 ContainerBytes().header("", 0, 1).entry("c:\\e\\zero.txt", dos(OlderTime)).signature().terminator().endMarker().bytes());
+        QCOMPARE(readFile(e(QStringLiteral("z.001"))), ContainerBytes()
+                                                           .header("", 0, 1)
+                                                           .entry("c:\\e\\zero.txt", dos(OlderTime))
+                                                           .signature()
+                                                           .terminator()
+                                                           .endMarker()
+                                                           .bytes());
         QVERIFY(engine.file.Restore(QStringLiteral("E:\\z.001"), QStringLiteral("E:\\r")));
         QVERIFY(QFileInfo::exists(e(QStringLiteral("r/zero.txt"))));
         QCOMPARE(QFileInfo(e(QStringLiteral("r/zero.txt"))).size(), 0);
@@ -542,9 +561,9 @@ private slots:
         TBackupFile lister;
         const auto catalog = lister.ReadCatalog(QStringLiteral("E:\\del.001"));
         QVERIFY(catalog);
-        QCOMPARE(catalog->fileCount, 2);        // counted when the list was made
-        QCOMPARE(catalog->totalSize, 40006);    // sized before it went
-        QCOMPARE(catalog->entries.size(), 1);   // but not stored
+        QCOMPARE(catalog->fileCount, 2);      // counted when the list was made
+        QCOMPARE(catalog->totalSize, 40006);  // sized before it went
+        QCOMPARE(catalog->entries.size(), 1); // but not stored
     }
 
     void maxSizeZeroIsOneVolume()
@@ -624,11 +643,11 @@ private slots:
         const char* names[] = {"all", "no-overwrite", "newer", "existing", "existing-newer"};
         const char* targets[] = {"missing", "older", "newer"};
         const bool table[5][3] = {
-            {true, true, true},    // rmAll
-            {true, false, false},  // rmNoOverwrite
-            {true, true, false},   // rmNewer
-            {false, true, true},   // rmExisting
-            {false, true, false},  // rmExistingNewer
+            {true, true, true},   // rmAll
+            {true, false, false}, // rmNoOverwrite
+            {true, true, false},  // rmNewer
+            {false, true, true},  // rmExisting
+            {false, true, false}, // rmExistingNewer
         };
         for (int m = 0; m < 5; ++m)
             for (int t = 0; t < 3; ++t)
@@ -646,11 +665,13 @@ private slots:
             writeFile(e(QStringLiteral("out/f.txt")), "existing", target == 1 ? OlderTime : NewerTime);
         engine.file.setRestoreMode(TRestoreMode(mode));
         bool announcedDecision = !restored;
-        engine.file.setOnRestoreFile([&](TBackupFile*, QString&, qint32, bool& doRestore) { announcedDecision = doRestore; });
+        engine.file.setOnRestoreFile(
+            [&](TBackupFile*, QString&, qint32, bool& doRestore) { announcedDecision = doRestore; });
         QVERIFY(engine.file.Restore(QStringLiteral("E:\\m.001"), QStringLiteral("E:\\out")));
         QCOMPARE(announcedDecision, restored);
         const QByteArray now = readFile(e(QStringLiteral("out/f.txt")));
-        QCOMPARE(now, restored ? QByteArray("stored") : (target == 0 ? QByteArray("<missing>") : QByteArray("existing")));
+        QCOMPARE(now, restored ? QByteArray("stored")
+                               : (target == 0 ? QByteArray("<missing>") : QByteArray("existing")));
     }
 
     // OnRestoreFile may rename the target or refuse it.
@@ -659,7 +680,8 @@ private slots:
         writeFile(c(QStringLiteral("h/a.txt")), "A");
         writeFile(c(QStringLiteral("h/b.txt")), "B");
         Engine engine;
-        QVERIFY(engine.file.Backup({QStringLiteral("C:\\h\\a.txt"), QStringLiteral("C:\\h\\b.txt")}, QStringLiteral("E:\\h.001")));
+        QVERIFY(engine.file.Backup({QStringLiteral("C:\\h\\a.txt"), QStringLiteral("C:\\h\\b.txt")},
+                                   QStringLiteral("E:\\h.001")));
         engine.file.setOnRestoreFile([](TBackupFile*, QString& name, qint32, bool& doRestore) {
             if (name.endsWith(QLatin1String("a.txt")))
                 name = QStringLiteral("E:\\renamed\\new.txt");
@@ -727,10 +749,13 @@ private slots:
         QVERIFY(!engine.Backup({QStringLiteral("C:\\p\\big.bin")}, QStringLiteral("E:\\p.001")));
         QCOMPARE(m_dialogs->asked.size(), 2);
         QCOMPARE(m_dialogs->asked.at(0).kind, MessageKind::Information);
-        QCOMPARE(m_dialogs->asked.at(0).text, QStringLiteral("Please insert disk 2 and click OK to continue."));
+        QCOMPARE(m_dialogs->asked.at(0).text,
+                 QStringLiteral("Please insert disk 2 and click OK to continue."));
         QCOMPARE(m_dialogs->asked.at(0).buttons, (Buttons{Button::Ok, Button::Cancel}));
-        QCOMPARE(m_dialogs->asked.at(1).text, QStringLiteral("Please insert disk 3 and click OK to continue."));
-        QCOMPARE(QDir(e()).entryList(QDir::Files | QDir::Hidden), QStringList{}); // cancelled: nothing written
+        QCOMPARE(m_dialogs->asked.at(1).text,
+                 QStringLiteral("Please insert disk 3 and click OK to continue."));
+        QCOMPARE(QDir(e()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{}); // cancelled: nothing written
 
         // Restore: a missing volume is asked for again until it is there or the answer is Cancel.
         m_dialogs->answers = {Button::Ok, Button::Ok, Button::Ok};
@@ -740,7 +765,8 @@ private slots:
         m_dialogs->answers = {Button::Ok, Button::Ok, Button::Cancel};
         QVERIFY(!engine.Restore(QStringLiteral("E:\\p.001"), QStringLiteral("E:\\r")));
         QCOMPARE(m_dialogs->asked.size(), 3);
-        QCOMPARE(m_dialogs->asked.at(2).text, QStringLiteral("Please insert disk 2 and click OK to continue."));
+        QCOMPARE(m_dialogs->asked.at(2).text,
+                 QStringLiteral("Please insert disk 2 and click OK to continue."));
         QCOMPARE(engine.LastStatus().code(), 0);
     }
 
@@ -750,7 +776,8 @@ private slots:
         writeFile(c(QStringLiteral("x/a.txt")), textBytes(1000));
         {
             Engine engine; // 4: volume 1 cannot be created
-            QVERIFY(!engine.file.Backup({QStringLiteral("C:\\x\\a.txt")}, QStringLiteral("E:\\no\\such\\folder\\a.001")));
+            QVERIFY(!engine.file.Backup({QStringLiteral("C:\\x\\a.txt")},
+                                        QStringLiteral("E:\\no\\such\\folder\\a.001")));
             QCOMPARE(engine.errors, QList<int>{4});
             QCOMPARE(engine.file.LastStatus().message(), QStringLiteral("Cannot write to archive"));
         }
@@ -759,7 +786,8 @@ private slots:
             const QByteArray oldTmp = qgetenv("TMPDIR");
             qputenv("TMPDIR", (m_dir->path() + QLatin1String("/missing-tmp")).toUtf8());
             engine.file.setSaveFileID(true);
-            const bool ok = engine.file.Backup({QStringLiteral("C:\\x\\a.txt")}, QStringLiteral("E:\\ids.001"));
+            const bool ok =
+                engine.file.Backup({QStringLiteral("C:\\x\\a.txt")}, QStringLiteral("E:\\ids.001"));
             qputenv("TMPDIR", oldTmp);
             QVERIFY(!ok);
             QCOMPARE(engine.errors, QList<int>{7});
@@ -810,56 +838,116 @@ private slots:
         const int skip = int(TRestoreMode::rmExisting); // the target does not exist: the data is skipped
         auto head = [] { return ContainerBytes().header("t", 10, 1); };
         auto bigBlock = [](qint32 length) {
-            return ContainerBytes().header("t", 10, 1).entry("c:\\a.txt", 1).signature().i32(length).raw(QByteArray(20, 'x')).bytes();
+            return ContainerBytes()
+                .header("t", 10, 1)
+                .entry("c:\\a.txt", 1)
+                .signature()
+                .i32(length)
+                .raw(QByteArray(20, 'x'))
+                .bytes();
         };
         QTest::newRow("empty file") << QByteArray() << QByteArray() << 3 << true << all;
         QTest::newRow("header cut short") << good.left(6) << QByteArray() << 3 << true << all;
-        QTest::newRow("negative title length") << ContainerBytes().i32(-1).i32(0).i32(0).bytes() << QByteArray() << 3 << true << all;
+        QTest::newRow("negative title length")
+            << ContainerBytes().i32(-1).i32(0).i32(0).bytes() << QByteArray() << 3 << true << all;
         QTest::newRow("name cut short") << good.left(16) << QByteArray() << 3 << true << all;
         QTest::newRow("date missing") << good.left(13 + 4 + 8) << QByteArray() << 3 << true << all;
         QTest::newRow("negative name length") << head().i32(-5).bytes() << QByteArray() << 5 << true << all;
-        QTest::newRow("huge name length") << head().i32(0x7fffffff).bytes() << QByteArray() << 5 << true << all;
-        QTest::newRow("block data cut short") << good.left(good.size() - 30) << QByteArray() << 3 << true << all;
+        QTest::newRow("huge name length")
+            << head().i32(0x7fffffff).bytes() << QByteArray() << 5 << true << all;
+        QTest::newRow("block data cut short")
+            << good.left(good.size() - 30) << QByteArray() << 3 << true << all;
         QTest::newRow("end marker missing") << good.chopped(4) << QByteArray() << 3 << true << all;
         QTest::newRow("block longer than 16384") << bigBlock(16385) << QByteArray() << 5 << true << all;
-        QTest::newRow("stored block longer than 16384") << bigBlock(-16385) << QByteArray() << 5 << true << all;
-        QTest::newRow("lowest block length") << bigBlock(qint32(0x80000000)) << QByteArray() << 5 << true << all;
+        QTest::newRow("stored block longer than 16384")
+            << bigBlock(-16385) << QByteArray() << 5 << true << all;
+        QTest::newRow("lowest block length")
+            << bigBlock(qint32(0x80000000)) << QByteArray() << 5 << true << all;
         QTest::newRow("skipped block passes the end") << bigBlock(16000) << QByteArray() << 3 << true << skip;
         QTest::newRow("wrong signature at a target")
-            << head().entry("c:\\a.txt", 1).raw(QByteArray("EC3\0", 4)).terminator().endMarker().bytes() << QByteArray() << 1 << false << all;
+            << head().entry("c:\\a.txt", 1).raw(QByteArray("EC3\0", 4)).terminator().endMarker().bytes()
+            << QByteArray() << 1 << false << all;
         QTest::newRow("wrong signature while skipping")
-            << head().entry("c:\\a.txt", 1).raw("XYZW").terminator().endMarker().bytes() << QByteArray() << 5 << true << skip;
+            << head().entry("c:\\a.txt", 1).raw("XYZW").terminator().endMarker().bytes() << QByteArray() << 5
+            << true << skip;
         QTest::newRow("inflates beyond 16384")
-            << head().entry("c:\\a.txt", 1).signature().zlibBlock(ContainerBytes::zlibCompressed(textBytes(20000), 9)).terminator().endMarker().bytes()
+            << head()
+                   .entry("c:\\a.txt", 1)
+                   .signature()
+                   .zlibBlock(ContainerBytes::zlibCompressed(textBytes(20000), 9))
+                   .terminator()
+                   .endMarker()
+                   .bytes()
             << QByteArray() << 5 << true << all;
         QByteArray corrupt = ContainerBytes::zlibCompressed(data, 6);
         corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
         corrupt[corrupt.size() - 1] = char(corrupt[corrupt.size() - 1] ^ 0x55);
         QTest::newRow("corrupt compressed block")
-            << head().entry("c:\\a.txt", 1).signature().zlibBlock(corrupt).terminator().endMarker().bytes() << QByteArray() << 6 << false << all;
+            << head().entry("c:\\a.txt", 1).signature().zlibBlock(corrupt).terminator().endMarker().bytes()
+            << QByteArray() << 6 << false << all;
         QTest::newRow("incomplete compressed block")
-            << head().entry("c:\\a.txt", 1).signature().zlibBlock(ContainerBytes::zlibCompressed(data, 6).left(40)).terminator().endMarker().bytes()
+            << head()
+                   .entry("c:\\a.txt", 1)
+                   .signature()
+                   .zlibBlock(ContainerBytes::zlibCompressed(data, 6).left(40))
+                   .terminator()
+                   .endMarker()
+                   .bytes()
             << QByteArray() << 6 << false << all;
         QTest::newRow("continuation digits not digits")
-            << head().entry("c:\\a.txt", 1).signature().terminator().text("NEXT:DISKab2").bytes() << QByteArray() << 5 << true << all;
+            << head().entry("c:\\a.txt", 1).signature().terminator().text("NEXT:DISKab2").bytes()
+            << QByteArray() << 5 << true << all;
         QTest::newRow("continuation name too short")
-            << head().entry("c:\\a.txt", 1).signature().terminator().text("NEXT:DISK2").bytes() << QByteArray() << 5 << true << all;
+            << head().entry("c:\\a.txt", 1).signature().terminator().text("NEXT:DISK2").bytes()
+            << QByteArray() << 5 << true << all;
         QTest::newRow("continuation volume with wrong signature")
-            << head().entry("c:\\a.txt", 1).signature().storedBlock("abc").terminator().nextDisk("002").bytes()
+            << head()
+                   .entry("c:\\a.txt", 1)
+                   .signature()
+                   .storedBlock("abc")
+                   .terminator()
+                   .nextDisk("002")
+                   .bytes()
             << QByteArray("EC4\0\0\0\0\0\0\0\0\0", 12) << 5 << true << all;
         // A marker that does not move forward would lead round the same volumes for ever.
         QTest::newRow("continuation names its own volume")
-            << head().entry("c:\\a.txt", 1).signature().storedBlock("abc").terminator().nextDisk("002").bytes()
-            << ContainerBytes().signature().storedBlock("def").terminator().nextDisk("002").bytes() << 5 << true << all;
+            << head()
+                   .entry("c:\\a.txt", 1)
+                   .signature()
+                   .storedBlock("abc")
+                   .terminator()
+                   .nextDisk("002")
+                   .bytes()
+            << ContainerBytes().signature().storedBlock("def").terminator().nextDisk("002").bytes() << 5
+            << true << all;
         QTest::newRow("continuation goes back")
-            << head().entry("c:\\a.txt", 1).signature().storedBlock("abc").terminator().nextDisk("002").bytes()
-            << ContainerBytes().signature().storedBlock("def").terminator().nextDisk("001").bytes() << 5 << true << all;
+            << head()
+                   .entry("c:\\a.txt", 1)
+                   .signature()
+                   .storedBlock("abc")
+                   .terminator()
+                   .nextDisk("002")
+                   .bytes()
+            << ContainerBytes().signature().storedBlock("def").terminator().nextDisk("001").bytes() << 5
+            << true << all;
         QTest::newRow("continuation back while skipping")
-            << head().entry("c:\\a.txt", 1).signature().storedBlock("abc").terminator().nextDisk("002").bytes()
-            << ContainerBytes().signature().storedBlock("def").terminator().nextDisk("001").bytes() << 5 << true << skip;
-        QTest::newRow("continuation volume empty")
-            << head().entry("c:\\a.txt", 1).signature().storedBlock("abc").terminator().nextDisk("002").bytes()
-            << QByteArray("") << 3 << true << all;
+            << head()
+                   .entry("c:\\a.txt", 1)
+                   .signature()
+                   .storedBlock("abc")
+                   .terminator()
+                   .nextDisk("002")
+                   .bytes()
+            << ContainerBytes().signature().storedBlock("def").terminator().nextDisk("001").bytes() << 5
+            << true << skip;
+        QTest::newRow("continuation volume empty") << head()
+                                                          .entry("c:\\a.txt", 1)
+                                                          .signature()
+                                                          .storedBlock("abc")
+                                                          .terminator()
+                                                          .nextDisk("002")
+                                                          .bytes()
+                                                   << QByteArray("") << 3 << true << all;
     }
     void damagedContainers()
     {
@@ -920,7 +1008,8 @@ private slots:
         writeFile(c(QStringLiteral("probe.txt")), "p");
         if (!ArchiveFlag::clear(c(QStringLiteral("probe.txt"))))
             QSKIP("extended attributes are not supported here");
-        QVERIFY(ArchiveFlag::isSet(c(QStringLiteral("new/a.bin"))) && ArchiveFlag::isSet(c(QStringLiteral("new/b.txt"))));
+        QVERIFY(ArchiveFlag::isSet(c(QStringLiteral("new/a.bin"))) &&
+                ArchiveFlag::isSet(c(QStringLiteral("new/b.txt"))));
         Engine engine;
         engine.file.setCompressionLevel(TCompressionLevel::clNone);
         engine.file.setMaxSize(30000);
@@ -929,10 +1018,11 @@ private slots:
             engine.file.setOnNeedDisk([](TBackupFile*, quint16 id, bool& Continue) { Continue = id < 3; });
         } else if (how == QLatin1String("stop")) {
             int blocks = 0;
-            engine.file.setOnProgress([blocks](TBackupFile*, const QString& name, TPercentage, bool& Continue) mutable {
-                if (!name.isEmpty() && ++blocks == 4)
-                    Continue = false;
-            });
+            engine.file.setOnProgress(
+                [blocks](TBackupFile*, const QString& name, TPercentage, bool& Continue) mutable {
+                    if (!name.isEmpty() && ++blocks == 4)
+                        Continue = false;
+                });
         }
         if (writeLimit == -2) {
             // Everything but the last bytes of the last volume.
@@ -995,7 +1085,8 @@ private slots:
             Engine engine;
             engine.file.setMaxSize(30000);
             AtomicFile::setWriteLimitForTesting(limit);
-            const bool ok = engine.file.Backup({QStringLiteral("C:\\src\\f.bin")}, QStringLiteral("E:\\lvl.001"));
+            const bool ok =
+                engine.file.Backup({QStringLiteral("C:\\src\\f.bin")}, QStringLiteral("E:\\lvl.001"));
             AtomicFile::setWriteLimitForTesting(-1);
             const QMap<QString, QByteArray> now = restoredFrom(e(QStringLiteral("lvl.001")));
             QCOMPARE(leftovers(e()), QStringList{});
@@ -1008,7 +1099,8 @@ private slots:
             QCOMPARE(now, oldSet);
             ++keptOld;
         }
-        qInfo("backup on a full disk: %d levels kept the old container intact, %d wrote the new one", keptOld, wroteNew);
+        qInfo("backup on a full disk: %d levels kept the old container intact, %d wrote the new one", keptOld,
+              wroteNew);
         QVERIFY(keptOld >= 28);
         QCOMPARE(wroteNew, 1);
     }
@@ -1056,8 +1148,9 @@ private slots:
         QByteArray note = "count=" + QByteArray::number(newCount) + "\n";
         for (int n = 1; n <= newCount; ++n) {
             const QString name = QStringLiteral("set.00%1").arg(n);
-            const QString temporary =
-                QStringLiteral(".set.00%1.4242.Ab%2Cd").arg(n).arg(n, 2, 10, QLatin1Char('0')); // dead writer 4242
+            const QString temporary = QStringLiteral(".set.00%1.4242.Ab%2Cd")
+                                          .arg(n)
+                                          .arg(n, 2, 10, QLatin1Char('0')); // dead writer 4242
             QVERIFY(QFile::copy(c(name), n == 1 ? e(name + QLatin1String(".new")) : e(temporary)));
             if (n == 1) {
                 QFile::remove(e(name));
@@ -1124,13 +1217,15 @@ private slots:
         TBackupFile prompted;
         prompted.setCompressionLevel(TCompressionLevel::clNone);
         prompted.setMaxSize(30000);
-        prompted.setOnError([](TBackupFile*, qint32 code, const QString&) { QFAIL(qPrintable(QString::number(code))); });
+        prompted.setOnError(
+            [](TBackupFile*, qint32 code, const QString&) { QFAIL(qPrintable(QString::number(code))); });
         m_dialogs->answers = QList<Button>(maker.file.VolumeNumber() - 1, Button::Ok);
         QVERIFY(prompted.Backup({QStringLiteral("C:\\r\\f.bin")}, QStringLiteral("E:\\rem.001")));
         QCOMPARE(m_dialogs->asked.size(), maker.file.VolumeNumber() - 1);
         QCOMPARE(m_dialogs->asked.at(0).text,
-                 QStringLiteral("Please insert disk 2 and click OK to continue. This disk has no room for a second "
-                                "copy: the previous backup on it will be replaced."));
+                 QStringLiteral(
+                     "Please insert disk 2 and click OK to continue. This disk has no room for a second "
+                     "copy: the previous backup on it will be replaced."));
         QCOMPARE(restoredFrom(e(QStringLiteral("rem.001"))).value(QStringLiteral("f.bin")), oldData);
 
         // With room, the prompt is the plain one.
@@ -1138,7 +1233,8 @@ private slots:
         m_dialogs->asked.clear();
         m_dialogs->answers = QList<Button>(maker.file.VolumeNumber() - 1, Button::Ok);
         QVERIFY(prompted.Backup({QStringLiteral("C:\\r\\f.bin")}, QStringLiteral("E:\\rem.001")));
-        QCOMPARE(m_dialogs->asked.at(0).text, QStringLiteral("Please insert disk 2 and click OK to continue."));
+        QCOMPARE(m_dialogs->asked.at(0).text,
+                 QStringLiteral("Please insert disk 2 and click OK to continue."));
     }
 
     // A restore that cannot rebuild a file whole leaves an existing file of that name as it was
@@ -1152,7 +1248,12 @@ private slots:
 
         const QByteArray data = textBytes(20000);
         const qint32 date = dos(FixedTime);
-        const QByteArray good = ContainerBytes().header("", 20000, 1).entry("c:\\a.txt", date).storedSegment(data).endMarker().bytes();
+        const QByteArray good = ContainerBytes()
+                                    .header("", 20000, 1)
+                                    .entry("c:\\a.txt", date)
+                                    .storedSegment(data)
+                                    .endMarker()
+                                    .bytes();
         const QByteArray firstHalf = ContainerBytes()
                                          .header("", 20000, 1)
                                          .entry("c:\\a.txt", date)
@@ -1161,20 +1262,28 @@ private slots:
                                          .terminator()
                                          .nextDisk("002")
                                          .bytes();
-        const QByteArray secondHalf = ContainerBytes().signature().storedBlock(data.mid(16384)).terminator().endMarker().bytes();
+        const QByteArray secondHalf =
+            ContainerBytes().signature().storedBlock(data.mid(16384)).terminator().endMarker().bytes();
         QByteArray corrupt = ContainerBytes::zlibCompressed(data.left(16384), 6);
         corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
         corrupt[corrupt.size() - 1] = char(corrupt[corrupt.size() - 1] ^ 0x55);
 
         QTest::newRow("whole container replaces it") << good << QByteArray() << qint64(-1) << true;
         QTest::newRow("whole over two volumes") << firstHalf << secondHalf << qint64(-1) << true;
-        QTest::newRow("damaged block")
-            << ContainerBytes().header("", 20000, 1).entry("c:\\a.txt", date).signature().storedBlock(data.left(100))
-                   .zlibBlock(corrupt).terminator().endMarker().bytes()
-            << QByteArray() << qint64(-1) << false;
+        QTest::newRow("damaged block") << ContainerBytes()
+                                              .header("", 20000, 1)
+                                              .entry("c:\\a.txt", date)
+                                              .signature()
+                                              .storedBlock(data.left(100))
+                                              .zlibBlock(corrupt)
+                                              .terminator()
+                                              .endMarker()
+                                              .bytes()
+                                       << QByteArray() << qint64(-1) << false;
         QTest::newRow("block cut short") << good.left(10000) << QByteArray() << qint64(-1) << false;
         QTest::newRow("second volume missing") << firstHalf << QByteArray() << qint64(-1) << false;
-        QTest::newRow("second volume damaged") << firstHalf << QByteArray("EC9\0\0\0\0\0", 8) << qint64(-1) << false;
+        QTest::newRow("second volume damaged")
+            << firstHalf << QByteArray("EC9\0\0\0\0\0", 8) << qint64(-1) << false;
         QTest::newRow("second volume cut short") << firstHalf << secondHalf.left(1000) << qint64(-1) << false;
         QTest::newRow("disk full") << good << QByteArray() << qint64(12000) << false;
     }
@@ -1209,7 +1318,8 @@ private slots:
                 continue;
             }
             QVERIFY(!ok);
-            QCOMPARE(engine.file.IncompleteNames(), QStringList{QStringLiteral("E:\\") + dest + QLatin1String("\\a.txt")});
+            QCOMPARE(engine.file.IncompleteNames(),
+                     QStringList{QStringLiteral("E:\\") + dest + QLatin1String("\\a.txt")});
             if (dest == QLatin1String("r")) {
                 QCOMPARE(readFile(target), existing);
                 QCOMPARE(QFileInfo(target).lastModified(), OlderTime);
@@ -1255,7 +1365,8 @@ private slots:
             QCOMPARE(engine.file.IncompleteNames().size(), ok ? 0 : 1); // it stops at the first failure
             (restored == 0 ? allOld : restored == names.size() ? allNew : mixed)++;
         }
-        qInfo("restore on a full disk: %d levels kept every old file, %d restored some files whole, %d restored all",
+        qInfo("restore on a full disk: %d levels kept every old file, %d restored some files whole, %d "
+              "restored all",
               allOld, mixed, allNew);
         QVERIFY(allOld > 0 && mixed > 0 && allNew > 0);
     }
@@ -1269,7 +1380,8 @@ private slots:
         QDir().mkpath(mountPoint);
         if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=400k") != 0)
             QSKIP("cannot mount a tmpfs here");
-        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+        const auto unmount =
+            qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
         setDriveE(QStringLiteral("fixed"), 0, mountPoint);
         const auto fill = [&](qint64 bytes) {
             QFile filler(mountPoint + QLatin1String("/filler"));
@@ -1301,7 +1413,8 @@ private slots:
             const bool ok = engine.file.Backup({QStringLiteral("C:\\t\\f.bin")}, QStringLiteral("E:\\t.001"));
             QFile::remove(mountPoint + QLatin1String("/filler"));
             QCOMPARE(leftovers(mountPoint), QStringList{});
-            QCOMPARE(restoredFrom(mountPoint + QLatin1String("/t.001")).value(QStringLiteral("f.bin")), ok ? next : held);
+            QCOMPARE(restoredFrom(mountPoint + QLatin1String("/t.001")).value(QStringLiteral("f.bin")),
+                     ok ? next : held);
             if (ok)
                 held = next;
             (ok ? replaced : kept)++;
@@ -1327,7 +1440,8 @@ private slots:
             QCOMPARE(QFileInfo(target).lastModified(), ok ? FixedTime : OlderTime);
             (ok ? restoredWhole : keptOld)++;
         }
-        qInfo("tmpfs restore: %d fill levels restored the file whole, %d kept the old file", restoredWhole, keptOld);
+        qInfo("tmpfs restore: %d fill levels restored the file whole, %d kept the old file", restoredWhole,
+              keptOld);
         QVERIFY(restoredWhole > 0 && keptOld > 0);
     }
 
@@ -1345,7 +1459,8 @@ private slots:
         for (const auto& entry : catalog->entries)
             names << entry.name;
         names.sort();
-        QCOMPARE(names, (QStringList{QStringLiteral("c:\\Twins\\Report.txt"), QStringLiteral("c:\\Twins\\report.txt")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("c:\\Twins\\Report.txt"),
+                                     QStringLiteral("c:\\Twins\\report.txt")}));
         QVERIFY(engine.file.Restore(QStringLiteral("E:\\tw.001"), QStringLiteral("E:\\tw")));
         QCOMPARE(readFile(e(QStringLiteral("tw/Report.txt"))), QByteArray("upper"));
         QCOMPARE(readFile(e(QStringLiteral("tw/report.txt"))), QByteArray("lower"));
@@ -1357,11 +1472,15 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("destDir");
         QTest::addColumn<bool>("fullPath");
-        QTest::newRow("parent in stored path") << QByteArray("e:\\in\\..\\..\\evil.txt") << QString() << false;
+        QTest::newRow("parent in stored path")
+            << QByteArray("e:\\in\\..\\..\\evil.txt") << QString() << false;
         QTest::newRow("relative stored path") << QByteArray("evil.txt") << QString() << false;
-        QTest::newRow("parent under full path") << QByteArray("c:\\..\\evil.txt") << QStringLiteral("E:\\d\\sub") << true;
-        QTest::newRow("slashes under full path") << QByteArray("c:\\x/../../evil.txt") << QStringLiteral("E:\\d\\sub") << true;
-        QTest::newRow("file part is parent") << QByteArray("c:\\x\\..") << QStringLiteral("E:\\d\\sub") << false;
+        QTest::newRow("parent under full path")
+            << QByteArray("c:\\..\\evil.txt") << QStringLiteral("E:\\d\\sub") << true;
+        QTest::newRow("slashes under full path")
+            << QByteArray("c:\\x/../../evil.txt") << QStringLiteral("E:\\d\\sub") << true;
+        QTest::newRow("file part is parent")
+            << QByteArray("c:\\x\\..") << QStringLiteral("E:\\d\\sub") << false;
     }
     void unsafeNamesAreSkipped()
     {
@@ -1385,7 +1504,8 @@ private slots:
         QCOMPARE(engine.errors, QList<int>{9});
         QCOMPARE(engine.file.RejectedNames(), QStringList{QString::fromUtf8(name)});
         QCOMPARE(announced.size(), 1); // only the good name
-        QDirIterator it(m_dir->path(), {QStringLiteral("evil.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(m_dir->path(), {QStringLiteral("evil.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         QVERIFY(!it.hasNext());
         QVERIFY(!QFileInfo::exists(m_dir->path() + QLatin1String("/evil.txt")));
     }
@@ -1472,8 +1592,11 @@ private slots:
         writeFile(c(QStringLiteral("g/b.bin")), randomBytes(10000, 9));
         Engine engine;
         QList<QPair<QString, int>> events;
-        engine.file.setOnProgress([&](TBackupFile*, const QString& name, TPercentage p, bool&) { events.append({name, p}); });
-        QVERIFY(engine.file.Backup({QStringLiteral("C:\\g\\a.bin"), QStringLiteral("C:\\g\\b.bin")}, QStringLiteral("E:\\g.001")));
+        engine.file.setOnProgress([&](TBackupFile*, const QString& name, TPercentage p, bool&) {
+            events.append({name, p});
+        });
+        QVERIFY(engine.file.Backup({QStringLiteral("C:\\g\\a.bin"), QStringLiteral("C:\\g\\b.bin")},
+                                   QStringLiteral("E:\\g.001")));
         QCOMPARE(events.size(), 2 + 3 + 1);
         QCOMPARE(events.first(), qMakePair(QString(), 0));
         QCOMPARE(events.at(1), qMakePair(QStringLiteral("c:\\g\\a.bin"), 33)); // 16384 / 50000

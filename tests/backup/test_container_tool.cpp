@@ -39,10 +39,12 @@ private:
         env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QLatin1String("/ksvtool"), QStringList{QStringLiteral("container")} + args);
+        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QLatin1String("/ksvtool"),
+                QStringList{QStringLiteral("container")} + args);
         if (!p.waitForFinished(60000))
             return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     QProcessEnvironment toolEnvironment() const
@@ -61,7 +63,8 @@ private:
         QProcess p;
         p.setProcessEnvironment(toolEnvironment());
         p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QLatin1String("/ksvtool"), QStringList{QStringLiteral("container")} + args);
+        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QLatin1String("/ksvtool"),
+                QStringList{QStringLiteral("container")} + args);
         if (!p.waitForStarted(10000))
             return false;
         const bool ended = p.waitForFinished(delayMs);
@@ -121,7 +124,9 @@ private slots:
         QDir(m_dir->path()).mkpath(QStringLiteral("c"));
         QDir(m_dir->path()).mkpath(QStringLiteral("e"));
         writeFile(path(QStringLiteral("drives.ini")),
-                  QStringLiteral("[C]\nroot=%1\n[E]\nroot=%2\n").arg(path(QStringLiteral("c")), path(QStringLiteral("e"))).toUtf8());
+                  QStringLiteral("[C]\nroot=%1\n[E]\nroot=%2\n")
+                      .arg(path(QStringLiteral("c")), path(QStringLiteral("e")))
+                      .toUtf8());
     }
 
     void backupListRestoreWithNativePaths()
@@ -131,10 +136,11 @@ private slots:
             big[i] = char((i * 7919) % 251);
         writeFile(path(QStringLiteral("c/data/sub/big.bin")), big);
         writeFile(path(QStringLiteral("c/data/a.txt")), "alpha");
-        const Run backup = ksvtool({QStringLiteral("backup"), QStringLiteral("--max-size"), QStringLiteral("30000"),
-                                    QStringLiteral("--level"), QStringLiteral("none"), QStringLiteral("--title"),
-                                    QStringLiteral("Nightly"), QStringLiteral("--yes"), path(QStringLiteral("e/set.001")),
-                                    path(QStringLiteral("c/data/*.*")) + QLatin1String(" /s")});
+        const Run backup =
+            ksvtool({QStringLiteral("backup"), QStringLiteral("--max-size"), QStringLiteral("30000"),
+                     QStringLiteral("--level"), QStringLiteral("none"), QStringLiteral("--title"),
+                     QStringLiteral("Nightly"), QStringLiteral("--yes"), path(QStringLiteral("e/set.001")),
+                     path(QStringLiteral("c/data/*.*")) + QLatin1String(" /s")});
         QCOMPARE(backup.exitCode, 0);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("e/set.003"))));
 
@@ -149,22 +155,24 @@ private slots:
         QVERIFY(lines.at(3).endsWith(QLatin1String("\t70000")));
         QVERIFY(lines.at(4).endsWith(QLatin1String("\t5")));
 
-        const Run restore = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"), path(QStringLiteral("e/set.001")),
-                                     path(QStringLiteral("out"))});
+        const Run restore = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"),
+                                     path(QStringLiteral("e/set.001")), path(QStringLiteral("out"))});
         QCOMPARE(restore.exitCode, 0);
         QCOMPARE(readFile(path(QStringLiteral("out/big.bin"))), big);
         QCOMPARE(readFile(path(QStringLiteral("out/a.txt"))), QByteArray("alpha"));
 
         // Without --yes the dialogs service asks; unattended, the answer is Cancel.
         QFile::remove(path(QStringLiteral("out/big.bin")));
-        const Run asked = ksvtool({QStringLiteral("restore"), QStringLiteral("E:\\set.001"), QStringLiteral("E:\\out2")});
+        const Run asked =
+            ksvtool({QStringLiteral("restore"), QStringLiteral("E:\\set.001"), QStringLiteral("E:\\out2")});
         QCOMPARE(asked.exitCode, 1);
-        QVERIFY(readFile(path(QStringLiteral("transcript.txt"))).contains("Please insert disk 2 and click OK to continue."));
+        QVERIFY(readFile(path(QStringLiteral("transcript.txt")))
+                    .contains("Please insert disk 2 and click OK to continue."));
 
         // A missing volume with --yes stops instead of asking forever.
         QFile::remove(path(QStringLiteral("e/set.002")));
-        const Run missing = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"), QStringLiteral("E:\\set.001"),
-                                     QStringLiteral("E:\\out3")});
+        const Run missing = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"),
+                                     QStringLiteral("E:\\set.001"), QStringLiteral("E:\\out3")});
         QCOMPARE(missing.exitCode, 1);
         QVERIFY2(missing.err.contains(QLatin1String("volume 2 is missing")), qPrintable(missing.err));
     }
@@ -179,8 +187,9 @@ private slots:
             writeFile(setB + QStringLiteral("/f%1.bin").arg(i), randomData(350000, quint32(200 + i)));
         }
         const auto backupOf = [&](const QString& folder) {
-            return QStringList{QStringLiteral("backup"), QStringLiteral("--yes"), QStringLiteral("--level"),
-                               QStringLiteral("fastest"), QStringLiteral("--max-size"), QStringLiteral("400000"),
+            return QStringList{QStringLiteral("backup"),        QStringLiteral("--yes"),
+                               QStringLiteral("--level"),       QStringLiteral("fastest"),
+                               QStringLiteral("--max-size"),    QStringLiteral("400000"),
                                path(QStringLiteral("e/k.001")), folder + QLatin1String("/*.*")};
         };
         const qint64 duration = timedRun(backupOf(setA));
@@ -193,10 +202,13 @@ private slots:
             if (runAndKill(backupOf(next), int(gen.bounded(qint64(duration) * 6 / 5 + 1))))
                 ++killed;
             const QString out = path(QStringLiteral("check%1").arg(trial));
-            const Run restore = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"), path(QStringLiteral("e/k.001")), out});
-            QVERIFY2(restore.exitCode == 0, qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(restore.err)));
+            const Run restore = ksvtool(
+                {QStringLiteral("restore"), QStringLiteral("--yes"), path(QStringLiteral("e/k.001")), out});
+            QVERIFY2(restore.exitCode == 0,
+                     qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(restore.err)));
             const QMap<QString, QByteArray> now = filesIn(out);
-            QVERIFY2(now == held || now == filesIn(next), qPrintable(QStringLiteral("trial %1: a mixed container").arg(trial)));
+            QVERIFY2(now == held || now == filesIn(next),
+                     qPrintable(QStringLiteral("trial %1: a mixed container").arg(trial)));
             if (now == held) {
                 ++keptOld;
             } else {
@@ -205,7 +217,8 @@ private slots:
             }
             QDir(out).removeRecursively();
         }
-        qInfo("kill -9 during backup: %d of 20 runs killed; afterwards %d kept the old container, %d held the new one, "
+        qInfo("kill -9 during backup: %d of 20 runs killed; afterwards %d kept the old container, %d held "
+              "the new one, "
               "every one restored whole",
               killed, keptOld, becameNew);
         QVERIFY(killed >= 5); // under load a run may end before its kill
@@ -221,11 +234,12 @@ private slots:
             fresh.insert(name, randomData(350000, quint32(300 + i)));
             writeFile(path(QStringLiteral("c/src/") + name), fresh.value(name));
         }
-        const Run backup = ksvtool({QStringLiteral("backup"), QStringLiteral("--yes"), QStringLiteral("--max-size"),
-                                    QStringLiteral("500000"), path(QStringLiteral("e/r.001")), path(QStringLiteral("c/src/*.*"))});
+        const Run backup = ksvtool({QStringLiteral("backup"), QStringLiteral("--yes"),
+                                    QStringLiteral("--max-size"), QStringLiteral("500000"),
+                                    path(QStringLiteral("e/r.001")), path(QStringLiteral("c/src/*.*"))});
         QCOMPARE(backup.exitCode, 0);
-        const QStringList restoreArgs{QStringLiteral("restore"), QStringLiteral("--yes"), path(QStringLiteral("e/r.001")),
-                                      path(QStringLiteral("e/out"))};
+        const QStringList restoreArgs{QStringLiteral("restore"), QStringLiteral("--yes"),
+                                      path(QStringLiteral("e/r.001")), path(QStringLiteral("e/out"))};
         const auto putOldFiles = [&] {
             for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
                 writeFile(path(QStringLiteral("e/out/")) + it.key(), "old " + it.key().toUtf8());
@@ -250,7 +264,8 @@ private slots:
                 }
             }
         }
-        qInfo("kill -9 during restore: %d of 20 runs killed; %d files found old, %d restored whole, none partial",
+        qInfo("kill -9 during restore: %d of 20 runs killed; %d files found old, %d restored whole, none "
+              "partial",
               killed, oldFiles, newFiles);
         QVERIFY(killed >= 5);
     }
@@ -259,16 +274,22 @@ private slots:
     // error instead of going round for ever.
     void continuationLeadingBackEnds()
     {
-        writeFile(path(QStringLiteral("e/loop.001")),
-                  ContainerBytes().header("", 9, 1).entry("c:\\a.txt", 1).storedSegment("abc").nextDisk("002").bytes());
-        writeFile(path(QStringLiteral("e/loop.002")), ContainerBytes().storedSegment("def").nextDisk("003").bytes());
-        writeFile(path(QStringLiteral("e/loop.003")), ContainerBytes().storedSegment("ghi").nextDisk("002").bytes());
+        writeFile(path(QStringLiteral("e/loop.001")), ContainerBytes()
+                                                          .header("", 9, 1)
+                                                          .entry("c:\\a.txt", 1)
+                                                          .storedSegment("abc")
+                                                          .nextDisk("002")
+                                                          .bytes());
+        writeFile(path(QStringLiteral("e/loop.002")),
+                  ContainerBytes().storedSegment("def").nextDisk("003").bytes());
+        writeFile(path(QStringLiteral("e/loop.003")),
+                  ContainerBytes().storedSegment("ghi").nextDisk("002").bytes());
         const Run list = ksvtool({QStringLiteral("list"), QStringLiteral("E:\\loop.001")});
         QCOMPARE(list.exitCode, 1);
         QVERIFY2(list.err.contains(QLatin1String("Invalid archive type")), qPrintable(list.err));
         writeFile(path(QStringLiteral("e/out/a.txt")), "kept");
-        const Run restore = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"), QStringLiteral("E:\\loop.001"),
-                                     QStringLiteral("E:\\out")});
+        const Run restore = ksvtool({QStringLiteral("restore"), QStringLiteral("--yes"),
+                                     QStringLiteral("E:\\loop.001"), QStringLiteral("E:\\out")});
         QCOMPARE(restore.exitCode, 1);
         QVERIFY2(restore.err.contains(QLatin1String("Invalid archive type")), qPrintable(restore.err));
         QVERIFY2(restore.err.contains(QLatin1String("not restored (incomplete")), qPrintable(restore.err));
@@ -281,28 +302,39 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("no sub-command") << QStringList{} << 2 << "missing sub-command";
-        QTest::newRow("unknown sub-command") << QStringList{QStringLiteral("split")} << 2 << "unknown sub-command";
-        QTest::newRow("bad level") << QStringList{QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("turbo"),
-                                                  QStringLiteral("E:\\x.001"), QStringLiteral("C:\\*.*")}
+        QTest::newRow("unknown sub-command")
+            << QStringList{QStringLiteral("split")} << 2 << "unknown sub-command";
+        QTest::newRow("bad level") << QStringList{QStringLiteral("backup"), QStringLiteral("--level"),
+                                                  QStringLiteral("turbo"), QStringLiteral("E:\\x.001"),
+                                                  QStringLiteral("C:\\*.*")}
                                    << 2 << "--level";
-        QTest::newRow("bad size") << QStringList{QStringLiteral("backup"), QStringLiteral("--max-size"), QStringLiteral("1e3"),
-                                                 QStringLiteral("E:\\x.001"), QStringLiteral("C:\\*.*")}
+        QTest::newRow("bad size") << QStringList{QStringLiteral("backup"), QStringLiteral("--max-size"),
+                                                 QStringLiteral("1e3"), QStringLiteral("E:\\x.001"),
+                                                 QStringLiteral("C:\\*.*")}
                                   << 2 << "--max-size";
-        QTest::newRow("backup without spec") << QStringList{QStringLiteral("backup"), QStringLiteral("E:\\x.001")} << 2 << "SPEC";
+        QTest::newRow("backup without spec")
+            << QStringList{QStringLiteral("backup"), QStringLiteral("E:\\x.001")} << 2 << "SPEC";
         QTest::newRow("spec outside the drives")
-            << QStringList{QStringLiteral("backup"), QStringLiteral("E:\\x.001"), QStringLiteral("/proc/nowhere/*.*")} << 2 << "/proc/nowhere";
+            << QStringList{QStringLiteral("backup"), QStringLiteral("E:\\x.001"),
+                           QStringLiteral("/proc/nowhere/*.*")}
+            << 2 << "/proc/nowhere";
         QTest::newRow("size refused by the engine")
             << QStringList{QStringLiteral("backup"), QStringLiteral("--max-size"), QStringLiteral("16484"),
                            QStringLiteral("E:\\x.001"), QStringLiteral("C:\\*.*")}
             << 1 << "16484";
-        QTest::newRow("bad restore mode") << QStringList{QStringLiteral("restore"), QStringLiteral("--restore-mode"),
-                                                         QStringLiteral("some"), QStringLiteral("E:\\x.001")}
-                                          << 2 << "--restore-mode";
-        QTest::newRow("missing source") << QStringList{QStringLiteral("restore"), QStringLiteral("E:\\none.001")} << 1 << "does not exist";
-        QTest::newRow("damaged container") << QStringList{QStringLiteral("restore"), QStringLiteral("E:\\bad.001"), QStringLiteral("E:\\r")}
-                                           << 1 << "Invalid archive type";
-        QTest::newRow("damaged container listed") << QStringList{QStringLiteral("list"), QStringLiteral("E:\\bad.001")} << 1
-                                                  << "Invalid archive type";
+        QTest::newRow("bad restore mode")
+            << QStringList{QStringLiteral("restore"), QStringLiteral("--restore-mode"),
+                           QStringLiteral("some"), QStringLiteral("E:\\x.001")}
+            << 2 << "--restore-mode";
+        QTest::newRow("missing source")
+            << QStringList{QStringLiteral("restore"), QStringLiteral("E:\\none.001")} << 1
+            << "does not exist";
+        QTest::newRow("damaged container")
+            << QStringList{QStringLiteral("restore"), QStringLiteral("E:\\bad.001"), QStringLiteral("E:\\r")}
+            << 1 << "Invalid archive type";
+        QTest::newRow("damaged container listed")
+            << QStringList{QStringLiteral("list"), QStringLiteral("E:\\bad.001")} << 1
+            << "Invalid archive type";
     }
     void failuresAndUsage()
     {

@@ -30,7 +30,8 @@ void put(const QString& path, const QByteArray& bytes)
 // Only the named files are left in the folder (no temporary leftovers).
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 } // namespace
@@ -151,7 +152,8 @@ private slots:
         gone.kill();
         QVERIFY(gone.waitForFinished());
         const QString dead = QStringLiteral(".kestrave.ini.") + deadPid + QStringLiteral(".a1B2c3");
-        const QString alive = QStringLiteral(".kestrave.log.") + QString::number(::getpid()) + QStringLiteral(".Zz9yY8");
+        const QString alive =
+            QStringLiteral(".kestrave.log.") + QString::number(::getpid()) + QStringLiteral(".Zz9yY8");
         const QString other = QStringLiteral(".kestrave.ini.lock");
         for (const QString& name : {dead, alive, other})
             put(dir.filePath(name), "x");

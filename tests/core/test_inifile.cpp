@@ -346,22 +346,27 @@ void TestIniFile::mixedEncodingsReadPerLineAndKeepUnchangedBytes_data()
     QTest::addColumn<QString>("writeValue");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray mixed("[q]\r\ndest=C:\\Donn\xC3\xA9" "es\r\nnote=caf\xE9\r\n");
+    const QByteArray mixed("[q]\r\ndest=C:\\Donn\xC3\xA9"
+                           "es\r\nnote=caf\xE9\r\n");
     QTest::newRow("one 1252 line in a UTF-8 file: UTF-8 line")
-        << mixed << "dest" << QStringLiteral("C:\\Données") << "arch" << "x" << mixed + "arch=x\r\n";
+        << mixed << "dest" << QStringLiteral("C:\\Données") << "arch"
+        << "x" << mixed + "arch=x\r\n";
     QTest::newRow("one 1252 line in a UTF-8 file: 1252 line")
-        << mixed << "note" << QStringLiteral("café") << "arch" << "x" << mixed + "arch=x\r\n";
+        << mixed << "note" << QStringLiteral("café") << "arch"
+        << "x" << mixed + "arch=x\r\n";
     QTest::newRow("edited 1252 line written in UTF-8")
         << mixed << "dest" << QStringLiteral("C:\\Données") << "note" << QStringLiteral("thé")
-        << QByteArray("[q]\r\ndest=C:\\Donn\xC3\xA9" "es\r\nnote=th\xC3\xA9\r\n");
+        << QByteArray("[q]\r\ndest=C:\\Donn\xC3\xA9"
+                      "es\r\nnote=th\xC3\xA9\r\n");
     QTest::newRow("value written again unchanged keeps its bytes")
         << mixed << "note" << QStringLiteral("café") << "note" << QStringLiteral("café") << mixed;
-    const QByteArray crOnly("[q]\rdest=C:\\Donn\xC3\xA9" "es\rnote=caf\xE9\r");
-    QTest::newRow("CR-only line ends")
-        << crOnly << "note" << QStringLiteral("café") << "arch" << "x" << crOnly + "arch=x\r";
+    const QByteArray crOnly("[q]\rdest=C:\\Donn\xC3\xA9"
+                            "es\rnote=caf\xE9\r");
+    QTest::newRow("CR-only line ends") << crOnly << "note" << QStringLiteral("café") << "arch"
+                                       << "x" << crOnly + "arch=x\r";
     const QByteArray bom("\xEF\xBB\xBF[q]\nnote=caf\xE9\ndest=\xC3\xA9t\xC3\xA9\n");
-    QTest::newRow("byte-order mark and a stray byte")
-        << bom << "dest" << QStringLiteral("été") << "arch" << "x" << bom + "arch=x\n";
+    QTest::newRow("byte-order mark and a stray byte") << bom << "dest" << QStringLiteral("été") << "arch"
+                                                      << "x" << bom + "arch=x\n";
 }
 
 void TestIniFile::mixedEncodingsReadPerLineAndKeepUnchangedBytes()
@@ -399,16 +404,19 @@ void TestIniFile::fullDiskKeepsTheOldFileAndReports()
     IniFile ini(writeFile(dir, old, QStringLiteral("kestrave.ini")));
     QStringList reports;
     ksv::WriteFailures::resetForTesting();
-    ksv::WriteFailures::setReporter([&](const QString& path, const QString& reason) { reports << path + QLatin1Char('|') + reason; });
+    ksv::WriteFailures::setReporter(
+        [&](const QString& path, const QString& reason) { reports << path + QLatin1Char('|') + reason; });
     ksv::AtomicFile::setWriteLimitForTesting(room);
     const bool written = ini.writeString(QStringLiteral("1"), QStringLiteral("arch"), QStringLiteral("x"));
     ksv::AtomicFile::setWriteLimitForTesting(-1);
     ksv::WriteFailures::setReporter({});
     QVERIFY(!written);
     QCOMPARE(readFile(ini.path()), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), latin1List({".kestrave.ini.lock", "kestrave.ini"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             latin1List({".kestrave.ini.lock", "kestrave.ini"}));
     QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports.at(0).startsWith(ini.path() + QLatin1Char('|')) && reports.at(0).contains(QStringLiteral("space")),
+    QVERIFY2(reports.at(0).startsWith(ini.path() + QLatin1Char('|')) &&
+                 reports.at(0).contains(QStringLiteral("space")),
              qPrintable(reports.at(0)));
     // With room again the same write goes through.
     QVERIFY(ini.writeString(QStringLiteral("1"), QStringLiteral("arch"), QStringLiteral("x")));

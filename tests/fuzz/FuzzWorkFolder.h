@@ -13,8 +13,9 @@ inline QString fuzzWorkFolder(const char* prefix)
 {
     qputenv("KESTRAVE_PLATFORM", "simulated");
     qunsetenv("KESTRAVE_DRIVES");
-    std::string base = (qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR").toStdString() : std::string("/tmp"))
-                       + "/" + prefix + "-XXXXXX";
+    std::string base =
+        (qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR").toStdString() : std::string("/tmp")) + "/" +
+        prefix + "-XXXXXX";
     const char* made = mkdtemp(base.data());
     if (!made)
         std::abort();

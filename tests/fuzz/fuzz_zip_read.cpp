@@ -23,7 +23,8 @@ QString workFolder()
     static const QString folder = [] {
         const QString path = fuzzWorkFolder("ksv-fuzz-zip");
         QFile stub(path + QLatin1String("/stub.bin"));
-        if (!stub.open(QIODevice::WriteOnly) || stub.write("\x7f" "ELF stub") != 9)
+        if (!stub.open(QIODevice::WriteOnly) || stub.write("\x7f"
+                                                           "ELF stub") != 9)
             std::abort();
         return path;
     }();

@@ -69,14 +69,14 @@ void TestArchiveRules::commandLine_data()
     QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<bool>("storePaths");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("in data folder, paths stored") << u"c:\\data\\setup.exe"_s << u"C:\\DATA\\"_s << true
-                                                  << u"><DATA\\SETUP.EXE"_s;
-    QTest::newRow("in data folder, no paths") << u"c:\\data\\setup.exe"_s << u"C:\\DATA\\"_s << false
-                                              << u"><SETUP.EXE"_s;
-    QTest::newRow("outside the data folder") << u"c:\\tools\\run.exe /q"_s << u"C:\\DATA\\"_s << true
-                                             << u"C:\\TOOLS\\RUN.EXE /Q"_s;
-    QTest::newRow("query file: no data folder") << u"c:\\data\\setup.exe"_s << QString() << false
-                                                << u"C:\\DATA\\SETUP.EXE"_s;
+    QTest::newRow("in data folder, paths stored")
+        << u"c:\\data\\setup.exe"_s << u"C:\\DATA\\"_s << true << u"><DATA\\SETUP.EXE"_s;
+    QTest::newRow("in data folder, no paths")
+        << u"c:\\data\\setup.exe"_s << u"C:\\DATA\\"_s << false << u"><SETUP.EXE"_s;
+    QTest::newRow("outside the data folder")
+        << u"c:\\tools\\run.exe /q"_s << u"C:\\DATA\\"_s << true << u"C:\\TOOLS\\RUN.EXE /Q"_s;
+    QTest::newRow("query file: no data folder")
+        << u"c:\\data\\setup.exe"_s << QString() << false << u"C:\\DATA\\SETUP.EXE"_s;
 }
 
 void TestArchiveRules::commandLine()
@@ -103,11 +103,13 @@ void TestArchiveRules::sfxSettings_data()
         << u"   "_s << u"ab"_s << true << 3 << false << u"KESTRAVE : archives restoration ."_s << QString()
         << QString(QChar(2)) + u"Hello"_s << unsigned(SfxOption::AllowChanges | SfxOption::NoSuccessMessage);
     QTest::newRow("command, kind 1, every flag")
-        << u"My backup  "_s << u"c:\\data\\go.bat"_s << true << 1 << true << u"My backup"_s << u"><DATA\\GO.BAT"_s
-        << u"Hello"_s
-        << unsigned(SfxOption::ConfirmCommandLine | SfxOption::AutoRunWithBang | SfxOption::NeverAskOverwrite);
-    QTest::newRow("kind 2, message off") << u"T"_s << QString() << false << 2 << false << u"T"_s << QString()
-                                         << QString() << unsigned(SfxOption::AllowChanges | SfxOption::NoSuccessMessage);
+        << u"My backup  "_s << u"c:\\data\\go.bat"_s << true << 1 << true << u"My backup"_s
+        << u"><DATA\\GO.BAT"_s << u"Hello"_s
+        << unsigned(SfxOption::ConfirmCommandLine | SfxOption::AutoRunWithBang |
+                    SfxOption::NeverAskOverwrite);
+    QTest::newRow("kind 2, message off")
+        << u"T"_s << QString() << false << 2 << false << u"T"_s << QString() << QString()
+        << unsigned(SfxOption::AllowChanges | SfxOption::NoSuccessMessage);
 }
 
 void TestArchiveRules::sfxSettings()
@@ -147,7 +149,7 @@ void TestArchiveRules::reduction_data()
     QTest::newRow("half down to even 62") << 3u << 8u << 62; // 62.5
     QTest::newRow("below half") << 1u << 3u << 67;           // 66.67
     QTest::newRow("grew") << 150u << 100u << -50;
-    QTest::newRow("grew, half to even") << 9u << 8u << -12;  // -12.5
+    QTest::newRow("grew, half to even") << 9u << 8u << -12; // -12.5
 }
 
 void TestArchiveRules::reduction()
@@ -176,11 +178,12 @@ void TestArchiveRules::purge_data()
     QTest::addColumn<QString>("erased");
     const QStringList all{u"0103Docs.zip"_s, u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"Other.zip"_s};
     QTest::newRow("maxfile reached, no target today")
-        << 3 << false << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"Other.zip"_s} << u"E:\\0103Docs.zip"_s;
-    QTest::newRow("maxfile reached, today's target exists")
-        << 4 << true << all << QString();
+        << 3 << false << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"Other.zip"_s}
+        << u"E:\\0103Docs.zip"_s;
+    QTest::newRow("maxfile reached, today's target exists") << 4 << true << all << QString();
     QTest::newRow("below maxfile") << 5 << false << all << QString();
-    QTest::newRow("maxfile 1") << 1 << false << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"Other.zip"_s}
+    QTest::newRow("maxfile 1") << 1 << false
+                               << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"Other.zip"_s}
                                << u"E:\\0103Docs.zip"_s;
 }
 
@@ -259,14 +262,19 @@ void TestArchiveRules::purgeOnlyDatedArchives_data()
     QTest::newRow("blank name") << u"  "_s << 1 << userFiles << QStringList{};
 
     // "DOC" must leave alone the archives of "DOCS" and any file that only starts the same way.
-    const QStringList mixed{u"abcdDOC-notes.txt"_s, u"1112DOCS.zip"_s, u"wxyzDOC.zip.bak"_s, u"0203DOC.zip"_s,
-                            u"0303doc.EXE"_s, u"abcdDOC-old/efghDOC-draft.txt"_s, u"abcdDOC-old/0101DOC.zip"_s,
+    const QStringList mixed{u"abcdDOC-notes.txt"_s,
+                            u"1112DOCS.zip"_s,
+                            u"wxyzDOC.zip.bak"_s,
+                            u"0203DOC.zip"_s,
+                            u"0303doc.EXE"_s,
+                            u"abcdDOC-old/efghDOC-draft.txt"_s,
+                            u"abcdDOC-old/0101DOC.zip"_s,
                             u"abcdDOC-old/0201DOC.zip"_s};
     QTest::newRow("short name among longer ones")
         << u"DOC"_s << 2 << mixed << QStringList{u"0203DOC.zip"_s, u"abcdDOC-old/0101DOC.zip"_s};
     QTest::newRow("only other files counted: below maxfile") << u"DOC"_s << 3 << mixed << QStringList{};
-    QTest::newRow("no archive of its own") << u"DOC"_s << 1
-                                           << QStringList{u"abcdDOC-notes.txt"_s, u"1112DOCS.zip"_s} << QStringList{};
+    QTest::newRow("no archive of its own")
+        << u"DOC"_s << 1 << QStringList{u"abcdDOC-notes.txt"_s, u"1112DOCS.zip"_s} << QStringList{};
 }
 
 void TestArchiveRules::purgeOnlyDatedArchives()

@@ -742,8 +742,8 @@ void TestKestraveCommands::freeSpaceLabelStaysWhole()
     const auto shownWhole = [&] {
         const QStringList clipped = test::clippedTexts(ui.PnExplo);
         const int needed = ui.Lb3dExplo->fontMetrics().horizontalAdvance(ui.Lb3dExplo->text());
-        return clipped.isEmpty() && needed <= ui.Lb3dExplo->contentsRect().width()
-               && ui.Lb3dExplo->geometry().right() < ui.SplitIt1->x();
+        return clipped.isEmpty() && needed <= ui.Lb3dExplo->contentsRect().width() &&
+               ui.Lb3dExplo->geometry().right() < ui.SplitIt1->x();
     };
     for (const QString& text : {u"C:\\ab"_s, u"D:\\"_s, u"C:\\"_s}) {
         ui.ComboPath->setEditText(text);
@@ -798,12 +798,13 @@ void TestKestraveCommands::splitterGeometry()
     // Left of where the caption fits, the splitter stops where it fits.
     form.SplitIt1Split(120);
     const QMargins margins = ui.Lb3dExplo->contentsMargins();
-    const int needed = ui.Lb3dExplo->fontMetrics().horizontalAdvance(ui.Lb3dExplo->text()) + margins.left()
-                       + margins.right();
+    const int needed = ui.Lb3dExplo->fontMetrics().horizontalAdvance(ui.Lb3dExplo->text()) + margins.left() +
+                       margins.right();
     QVERIFY2(needed > 100, "the caption would fit at 120: the row shows nothing");
     QCOMPARE(ui.Lb3dExplo->width(), needed);
     QCOMPARE(ui.SplitIt1->x(), needed + 20);
-    QVERIFY(readText(m_home->filePath(u"prog/kestrave.ini"_s)).contains(u"split="_s + QString::number(needed + 20)));
+    QVERIFY(readText(m_home->filePath(u"prog/kestrave.ini"_s))
+                .contains(u"split="_s + QString::number(needed + 20)));
 }
 
 void TestKestraveCommands::menuTogglesWriteTheirKeys_data()

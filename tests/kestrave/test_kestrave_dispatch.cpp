@@ -72,8 +72,7 @@ void TestKestraveDispatch::init()
     m_drive = m_dir->filePath(QStringLiteral("c"));
     QDir().mkpath(m_home);
     QDir().mkpath(m_drive + QStringLiteral("/Jobs"));
-    writeText(m_dir->filePath(QStringLiteral("drives.ini")),
-              u"[C]\nroot="_s + m_drive + u"\ntype=fixed\n"_s);
+    writeText(m_dir->filePath(QStringLiteral("drives.ini")), u"[C]\nroot="_s + m_drive + u"\ntype=fixed\n"_s);
     writeText(m_home + QStringLiteral("/kestrave.ini"), u"[general]\ntimeoutsec=1\n"_s);
 }
 
@@ -119,9 +118,11 @@ void TestKestraveDispatch::runs_data()
     QTest::newRow("12") << u"12"_s << dashes + gap + stamp + u" Run query n° : 12"_s + gap + dashes;
     QTest::newRow("07") << u"07"_s << dashes + gap + stamp + u" Run query n° : 07"_s + gap + dashes;
     QTest::newRow("query file") << u"C:\\Jobs\\daily.ksv"_s
-                                << dashes + u" "_s + stamp + u" Run KSV file : C:\\Jobs\\daily.ksv "_s + dashes;
-    QTest::newRow("query file, long form") << u"c:\\jobs\\Daily.ksv"_s
-                                           << dashes + u" "_s + stamp + u" Run KSV file : C:\\Jobs\\Daily.ksv "_s + dashes;
+                                << dashes + u" "_s + stamp + u" Run KSV file : C:\\Jobs\\daily.ksv "_s +
+                                       dashes;
+    QTest::newRow("query file, long form")
+        << u"c:\\jobs\\Daily.ksv"_s
+        << dashes + u" "_s + stamp + u" Run KSV file : C:\\Jobs\\Daily.ksv "_s + dashes;
 }
 
 void TestKestraveDispatch::runs()
@@ -168,7 +169,8 @@ void TestKestraveDispatch::unknownArgumentEnds()
     const RunResult r = run({argument});
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 2);
-    QVERIFY2(r.standardError.contains(argument) && r.standardError.contains(QLatin1String("not a valid argument")),
+    QVERIFY2(r.standardError.contains(argument) &&
+                 r.standardError.contains(QLatin1String("not a valid argument")),
              qPrintable(r.standardError));
     // Nothing ran: no header and no window; it does not wait for the auto-close delay.
     QCOMPARE(readText(m_home + QStringLiteral("/kestrave.log")), QStringLiteral("earlier run\n"));
@@ -208,9 +210,10 @@ void TestKestraveDispatch::restoreWindowRestoresACutFile()
     env.insert(QStringLiteral("KESTRAVE_DRIVES"), m_dir->filePath(QStringLiteral("drives.ini")));
     cut.setProcessEnvironment(env);
     cut.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/ksvtool"),
-              {QStringLiteral("container"), QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("none"),
-               QStringLiteral("--max-size"), QStringLiteral("20000"), QStringLiteral("--yes"),
-               QStringLiteral("C:\\Pieces\\big.001"), QStringLiteral("C:\\Data\\big.zip")});
+              {QStringLiteral("container"), QStringLiteral("backup"), QStringLiteral("--level"),
+               QStringLiteral("none"), QStringLiteral("--max-size"), QStringLiteral("20000"),
+               QStringLiteral("--yes"), QStringLiteral("C:\\Pieces\\big.001"),
+               QStringLiteral("C:\\Data\\big.zip")});
     QVERIFY(cut.waitForFinished(30000));
     QCOMPARE(cut.exitCode(), 0);
     QVERIFY(QFile::exists(m_drive + QStringLiteral("/Pieces/big.003")));
@@ -251,11 +254,14 @@ void TestKestraveDispatch::screenSaver()
     QFETCH(QString, allowed);
     QFETCH(QString, activeAtStart);
     QFETCH(QStringList, actions);
-    writeText(m_home + QStringLiteral("/kestrave.ini"), u"[general]\ntimeoutsec=1\n[admini]\ns="_s + allowed + u"\n"_s);
-    const RunResult r = run({QStringLiteral("TOUS")}, {QStringLiteral("KESTRAVE_SCREENSAVER=") + activeAtStart});
+    writeText(m_home + QStringLiteral("/kestrave.ini"),
+              u"[general]\ntimeoutsec=1\n[admini]\ns="_s + allowed + u"\n"_s);
+    const RunResult r =
+        run({QStringLiteral("TOUS")}, {QStringLiteral("KESTRAVE_SCREENSAVER=") + activeAtStart});
     QCOMPARE(r.exitCode, 0);
     QStringList seen;
-    for (const QString& line : readText(m_dir->filePath(QStringLiteral("transcript.txt"))).split(QLatin1Char('\n'))) {
+    for (const QString& line :
+         readText(m_dir->filePath(QStringLiteral("transcript.txt"))).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("act|screensaver|")))
             seen << line;
     }

@@ -12,9 +12,9 @@
 #include <QThread>
 
 #include <memory>
-#include <vector>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
@@ -46,12 +46,15 @@ const QByteArray kDigest("4F1A0C77 9B2D3E10 55AA01FF 12345678 9ABCDEF0");
 // The settings a user has built up: numbered queries and the administrator digest.
 QByteArray oldSettings()
 {
-    QByteArray ini = "[general]\r\ntimeoutsec=1\r\nlogline=100000\r\nwav=0\r\n[admini]\r\npassw=" + kDigest + "\r\nl=0\r\n";
+    QByteArray ini = "[general]\r\ntimeoutsec=1\r\nlogline=100000\r\nwav=0\r\n[admini]\r\npassw=" + kDigest +
+                     "\r\nl=0\r\n";
     int n = 0;
     for (const char* name : {"One", "Two", "Three"}) {
         ++n;
         ini += "[" + QByteArray::number(n) + "]\r\ndata=C:\\" + name + "\r\nfilter=*.*\r\narch=" + name +
-               "\r\ndest=E:\\\r\nnote=Donn\xC3\xA9" "es " + name + "\r\n";
+               "\r\ndest=E:\\\r\nnote=Donn\xC3\xA9"
+               "es " +
+               name + "\r\n";
     }
     return ini;
 }
@@ -89,7 +92,8 @@ QString settingsVerdict(const QByteArray& old, const QByteArray& now)
     if (!now.endsWith("\r\n") || !keepsEveryLine(old, now))
         return u"DAMAGED"_s;
     const IniDocument doc = IniDocument::fromBytes(now);
-    if (doc.readString(u"admini"_s, u"passw"_s).toUtf8() != kDigest || doc.readString(u"1"_s, u"note"_s) != u"Données One"_s)
+    if (doc.readString(u"admini"_s, u"passw"_s).toUtf8() != kDigest ||
+        doc.readString(u"1"_s, u"note"_s) != u"Données One"_s)
         return u"DAMAGED"_s;
     return u"new"_s;
 }
@@ -108,7 +112,9 @@ QString logVerdict(const QByteArray& old, const QByteArray& now)
 
 qint64 availableBytes(const QString& folder)
 {
-    struct statvfs st {};
+    struct statvfs st
+    {
+    };
     if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
         return -1;
     return qint64(st.f_bavail) * qint64(st.f_frsize);
@@ -145,11 +151,11 @@ void TestKestraveDurability::init()
     QVERIFY(QDir().mkpath(m_home));
     for (const QString& name : {u"One"_s, u"Two"_s, u"Three"_s}) {
         for (int i = 0; i < 20; ++i)
-            QVERIFY(writeBytes(m_dir->filePath(u"c/"_s + name + u"/f%1.txt"_s.arg(i)), QByteArray(2000 + i, char('a' + i))));
+            QVERIFY(writeBytes(m_dir->filePath(u"c/"_s + name + u"/f%1.txt"_s.arg(i)),
+                               QByteArray(2000 + i, char('a' + i))));
     }
     QVERIFY(QDir().mkpath(m_dir->filePath(u"e"_s)));
-    QVERIFY(writeBytes(m_dir->filePath(u"drives.ini"_s),
-                       "[C]\nroot=c\n[E]\nroot=e\n"));
+    QVERIFY(writeBytes(m_dir->filePath(u"drives.ini"_s), "[C]\nroot=c\n[E]\nroot=e\n"));
 }
 
 void TestKestraveDurability::cleanup()
@@ -176,7 +182,8 @@ QProcessEnvironment TestKestraveDurability::environment() const
 void TestKestraveDurability::resetProgramFolder()
 {
     QDir home(m_home);
-    for (const QFileInfo& entry : home.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         home.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (entry.isDir())
             QDir(entry.filePath()).removeRecursively();
         else
@@ -193,7 +200,8 @@ QString TestKestraveDurability::leftovers() const
 {
     QStringList found;
     for (const QString& name : QDir(m_home).entryList(QDir::Files | QDir::Hidden)) {
-        if ((name.startsWith(u".kestrave.ini."_s) || name.startsWith(u".kestrave.log."_s)) && !name.endsWith(u".lock"_s))
+        if ((name.startsWith(u".kestrave.ini."_s) || name.startsWith(u".kestrave.log."_s)) &&
+            !name.endsWith(u".lock"_s))
             found << name;
     }
     return found.join(u',');
@@ -235,22 +243,27 @@ void TestKestraveDurability::fullDiskAtThirtyLevels()
         const QString where = u"level %1 (%2 bytes free)"_s.arg(level).arg(freeBefore);
         const QByteArray logNow = readBytes(m_home + u"/kestrave.log"_s);
         const QString logState = logVerdict(log, logNow);
-        QVERIFY2(logState != u"DAMAGED"_s, qPrintable(where + u": log of "_s + QString::number(logNow.size()) + u" bytes"_s));
+        QVERIFY2(logState != u"DAMAGED"_s,
+                 qPrintable(where + u": log of "_s + QString::number(logNow.size()) + u" bytes"_s));
         if (logState == u"old"_s) {
             ++logKept;
             // The failure is said on standard error and through the dialogs service.
-            QVERIFY2(errors.contains(u"Cannot save "_s + m_home + u"/kestrave.log: "_s), qPrintable(where + u": "_s + errors));
-            QVERIFY2(transcript.contains(u"ask|error|OK|Cannot save "_s) && transcript.contains(u"kestrave.log: "_s),
+            QVERIFY2(errors.contains(u"Cannot save "_s + m_home + u"/kestrave.log: "_s),
+                     qPrintable(where + u": "_s + errors));
+            QVERIFY2(transcript.contains(u"ask|error|OK|Cannot save "_s) &&
+                         transcript.contains(u"kestrave.log: "_s),
                      qPrintable(where + u": "_s + transcript));
         } else {
             ++logSaved;
         }
         const QByteArray settingsNow = readBytes(m_home + u"/kestrave.ini"_s);
         const QString settingsState = settingsVerdict(settings, settingsNow);
-        QVERIFY2(settingsState != u"DAMAGED"_s, qPrintable(where + u": settings of "_s + QString::number(settingsNow.size()) + u" bytes"_s));
+        QVERIFY2(settingsState != u"DAMAGED"_s,
+                 qPrintable(where + u": settings of "_s + QString::number(settingsNow.size()) + u" bytes"_s));
         if (settingsState == u"old"_s) {
             ++settingsKept;
-            QVERIFY2(errors.contains(u"Cannot save "_s + m_home + u"/kestrave.ini: "_s), qPrintable(where + u": "_s + errors));
+            QVERIFY2(errors.contains(u"Cannot save "_s + m_home + u"/kestrave.ini: "_s),
+                     qPrintable(where + u": "_s + errors));
         } else {
             ++settingsSaved;
         }
@@ -301,11 +314,12 @@ void TestKestraveDurability::killedDuringRuns()
         const QString s = settingsVerdict(settings, readBytes(m_home + u"/kestrave.ini"_s));
         const QString l = logVerdict(log, readBytes(m_home + u"/kestrave.log"_s));
         outcomes << u"ini %1/log %2"_s.arg(s, l);
-        QVERIFY2(s != u"DAMAGED"_s && l != u"DAMAGED"_s, qPrintable(u"trial %1: "_s.arg(trial) + outcomes.last()));
+        QVERIFY2(s != u"DAMAGED"_s && l != u"DAMAGED"_s,
+                 qPrintable(u"trial %1: "_s.arg(trial) + outcomes.last()));
         ++intact;
     }
-    qInfo("kill -9: %d of 20 trials left both files old or new (%d killed while running; run %lld ms): %s", intact,
-          killedBeforeEnd, runMs, qPrintable(outcomes.join(u", "_s)));
+    qInfo("kill -9: %d of 20 trials left both files old or new (%d killed while running; run %lld ms): %s",
+          intact, killedBeforeEnd, runMs, qPrintable(outcomes.join(u", "_s)));
     QVERIFY(killedBeforeEnd >= 10);
 }
 

@@ -3,8 +3,8 @@
 // runs sharing one work folder, runs killed midway. Whatever happens, the dated archives already
 // on the destination survive until a new complete archive is there, and the log says why a run
 // failed.
-#include "WorkFolderLocks.h"
 #include "PermanentPassword.h"
+#include "WorkFolderLocks.h"
 #include "ZipMaster.h"
 
 #include <QDir>
@@ -28,7 +28,8 @@ namespace {
 // Temporary files of the runner and its engine: "ZipTmp…" and the hidden ".NAME.PID.XXXXXX".
 QStringList writerLeftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("ZipTmp*"), QStringLiteral(".*.*.??????")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("ZipTmp*"), QStringLiteral(".*.*.??????")},
+                                  QDir::Files | QDir::Hidden);
 }
 
 QByteArray readBytes(const QString& path)
@@ -81,7 +82,8 @@ bool isRoot()
     return ::geteuid() == 0;
 }
 
-enum class Fault {
+enum class Fault
+{
     WorkFolderFull,
     TooLargeAbort,
     PurgeMakesRoom,
@@ -114,8 +116,8 @@ private slots:
 private:
     QProcess* start(const QStringList& args, const QString& now = u"2026-03-07T14:03:05"_s,
                     const QStringList& script = {}, const QStringList& extraEnv = {});
-    int run(const QStringList& args, const QString& now = u"2026-03-07T14:03:05"_s, const QStringList& script = {},
-            const QStringList& extraEnv = {});
+    int run(const QStringList& args, const QString& now = u"2026-03-07T14:03:05"_s,
+            const QStringList& script = {}, const QStringList& extraEnv = {});
     static int finish(QProcess* p, int timeoutMs = 120000);
     QString c(const QString& rel) const { return m_dir->filePath(u"c/"_s + rel); }
     QString e(const QString& rel) const { return m_dir->filePath(u"e/"_s + rel); }
@@ -171,7 +173,8 @@ void TestKestraveFailedRuns::cleanup()
 
 void TestKestraveFailedRuns::writeDrives(qint64 capacityE)
 {
-    QString text = u"[C]\nroot="_s + c(u""_s) + u"\ntype=fixed\n[E]\nroot="_s + e(u""_s) + u"\ntype=fixed\n"_s;
+    QString text =
+        u"[C]\nroot="_s + c(u""_s) + u"\ntype=fixed\n[E]\nroot="_s + e(u""_s) + u"\ntype=fixed\n"_s;
     if (capacityE > 0)
         text += u"capacity="_s + QString::number(capacityE) + u'\n';
     text += u"[F]\nroot="_s + m_dir->filePath(u"f"_s) + u"\ntype=fixed\n"_s;
@@ -200,7 +203,8 @@ bool TestKestraveFailedRuns::mountWorkFolder(const QString& size)
     if (!isRoot())
         return false;
     QDir().mkpath(work());
-    if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, work()}) != 0)
+    if (QProcess::execute(u"mount"_s,
+                          {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, work()}) != 0)
         return false;
     m_mounted = work();
     return true;
@@ -210,7 +214,8 @@ void TestKestraveFailedRuns::runAsPlainUser()
 {
     m_plainUser = true;
     const QString own = m_dir->filePath(u"plain"_s);
-    for (const QString& folder : QStringList{own, own + u"/run"_s, own + u"/.config"_s, own + u"/.local/share"_s}) {
+    for (const QString& folder :
+         QStringList{own, own + u"/run"_s, own + u"/.config"_s, own + u"/.local/share"_s}) {
         QDir().mkpath(folder);
         QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
     }
@@ -219,8 +224,8 @@ void TestKestraveFailedRuns::runAsPlainUser()
         QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
 }
 
-QProcess* TestKestraveFailedRuns::start(const QStringList& args, const QString& now, const QStringList& script,
-                                        const QStringList& extraEnv)
+QProcess* TestKestraveFailedRuns::start(const QStringList& args, const QString& now,
+                                        const QStringList& script, const QStringList& extraEnv)
 {
     auto* p = new QProcess;
     m_processes.append(p);
@@ -251,7 +256,8 @@ QProcess* TestKestraveFailedRuns::start(const QStringList& args, const QString& 
     p->setWorkingDirectory(m_dir->path());
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (m_plainUser)
-        p->start(u"setpriv"_s, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, program} + args);
+        p->start(u"setpriv"_s,
+                 QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, program} + args);
     else
         p->start(program, args);
     return p;
@@ -285,25 +291,28 @@ void TestKestraveFailedRuns::faults_data()
     QTest::addColumn<QStringList>("logLines");
 
     const QStringList both{u"0503Docs.zip"_s, u"0603Docs.zip"_s};
-    const QString notBuilt = u"-Archive Docs.zip NOT built: nothing is copied and the old archives are kept."_s;
+    const QString notBuilt =
+        u"-Archive Docs.zip NOT built: nothing is copied and the old archives are kept."_s;
     const QString noPassword = u"-This query asks for a password and none was given"_s;
 
-    QTest::newRow("work folder full") << Fault::WorkFolderFull << 2 << QStringList{} << both
-                                      << QStringList{u"Disk full: not enough free space to write"_s, notBuilt};
+    QTest::newRow("work folder full")
+        << Fault::WorkFolderFull << 2 << QStringList{} << both
+        << QStringList{u"Disk full: not enough free space to write"_s, notBuilt};
     QTest::newRow("too large for the medium, maxfile 1, Abort")
         << Fault::TooLargeAbort << 1 << QStringList{u"Abort"_s} << both
         << QStringList{u"-Erasing old archives would not make room for the new archive: they are kept."_s};
     QTest::newRow("room of the oldest archive needed")
         << Fault::PurgeMakesRoom << 2 << QStringList{} << QStringList{u"0603Docs.zip"_s, u"0703Docs.zip"_s}
-        << QStringList{u"-Not enough room for the new archive at the destination: old archive(s) erased first."_s,
-                       u" Erasure of : E:\\0503Docs.zip ---> OK "_s, u"-DATA saving finished : Ok"_s};
+        << QStringList{
+               u"-Not enough room for the new archive at the destination: old archive(s) erased first."_s,
+               u" Erasure of : E:\\0503Docs.zip ---> OK "_s, u"-DATA saving finished : Ok"_s};
     QTest::newRow("update, build fails on a full work folder")
         << Fault::UpdateBuildFails << 2 << QStringList{} << both
         << QStringList{u"Disk full: not enough free space to write"_s, notBuilt};
-    QTest::newRow("update, work archive damaged") << Fault::UpdateArchiveDamaged << 2 << QStringList{} << both
-                                                  << QStringList{notBuilt};
-    QTest::newRow("password nobody gives") << Fault::PasswordNobodyGives << 2 << QStringList{} << both
-                                           << QStringList{noPassword};
+    QTest::newRow("update, work archive damaged")
+        << Fault::UpdateArchiveDamaged << 2 << QStringList{} << both << QStringList{notBuilt};
+    QTest::newRow("password nobody gives")
+        << Fault::PasswordNobodyGives << 2 << QStringList{} << both << QStringList{noPassword};
     QTest::newRow("permanent password without its key")
         << Fault::PasswordKeyMissing << 2 << QStringList{} << both
         << QStringList{u" The permanent password cannot be deciphered on this computer."_s, noPassword};
@@ -311,7 +320,8 @@ void TestKestraveFailedRuns::faults_data()
                                    << QStringList{u"0603Docs.zip"_s, u"0703Docs.zip"_s}
                                    << QStringList{u"Cannot read the file C:\\Data\\gone.txt"_s};
     QTest::newRow("work folder not writable (plain user)")
-        << Fault::WorkFolderNotWritable << 2 << QStringList{} << both << QStringList{u"(Permission denied)"_s};
+        << Fault::WorkFolderNotWritable << 2 << QStringList{} << both
+        << QStringList{u"(Permission denied)"_s};
 }
 
 void TestKestraveFailedRuns::faults()
@@ -324,10 +334,11 @@ void TestKestraveFailedRuns::faults()
 
     const bool update = fault == Fault::UpdateBuildFails || fault == Fault::UpdateArchiveDamaged;
     const bool password = fault == Fault::PasswordNobodyGives || fault == Fault::PasswordKeyMissing;
-    QString settings = u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\nstorepath=0\nsubdir=1\n"
-                       u"maxfile=%1\nupdate=%2\npass=%3\n"_s.arg(maxfile)
-                           .arg(update ? 1 : 0)
-                           .arg(password ? 1 : 0);
+    QString settings =
+        u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\nstorepath=0\nsubdir=1\n"
+        u"maxfile=%1\nupdate=%2\npass=%3\n"_s.arg(maxfile)
+            .arg(update ? 1 : 0)
+            .arg(password ? 1 : 0);
     QHash<QString, QByteArray> old = placeOldArchives(fault == Fault::PurgeMakesRoom ? 30000 : 40);
     QStringList entries{u"Sub/c.txt"_s, u"a.txt"_s};
     writeText(m_home + u"/kestrave.ini"_s, settings);
@@ -366,7 +377,8 @@ void TestKestraveFailedRuns::faults()
         break;
     case Fault::PasswordKeyMissing: {
         // Stored with a key this run cannot see (another user's, or deleted since).
-        const QString stored = PermanentPassword::encipher(u"perm-pass"_s, m_dir->filePath(u"elsewhere.key"_s));
+        const QString stored =
+            PermanentPassword::encipher(u"perm-pass"_s, m_dir->filePath(u"elsewhere.key"_s));
         QVERIFY(!stored.isEmpty());
         settings += u"[div]\ndateinstall="_s + stored + u'\n';
         break;
@@ -413,11 +425,10 @@ void TestKestraveFailedRuns::runsAtOnce()
     writeBytes(c(u"One/big.bin"_s), noise(48 * 1024 * 1024, 21));
     writeBytes(c(u"Two/two.txt"_s), noise(300000, 22));
     writeBytes(c(u"Three/three.txt"_s), QByteArray("third line of text\n").repeated(400000));
-    writeText(m_home + u"/kestrave.ini"_s,
-              u"[general]\ntimeoutsec=1\n"
-              u"[1]\ndata=C:\\One\narch=One\ndest=E:\\\nupdate=0\n"
-              u"[2]\ndata=C:\\Two\narch=Two\ndest=E:\\\nupdate=0\n"
-              u"[3]\ndata=C:\\Three\narch=Three\ndest=E:\\\nupdate=0\n"_s);
+    writeText(m_home + u"/kestrave.ini"_s, u"[general]\ntimeoutsec=1\n"
+                                           u"[1]\ndata=C:\\One\narch=One\ndest=E:\\\nupdate=0\n"
+                                           u"[2]\ndata=C:\\Two\narch=Two\ndest=E:\\\nupdate=0\n"
+                                           u"[3]\ndata=C:\\Three\narch=Three\ndest=E:\\\nupdate=0\n"_s);
     QDir().mkpath(work());
 
     QProcess* first = start({u"1"_s});
@@ -426,8 +437,8 @@ void TestKestraveFailedRuns::runsAtOnce()
     clock.start();
     bool ended = false;
     // The work archive is written to a hidden temporary file beside it (".One.zip.PID.XXXXXX").
-    while (QDir(work()).entryList({u".One.zip.*"_s}, QDir::Files | QDir::Hidden).isEmpty() && clock.elapsed() < 60000
-           && !ended)
+    while (QDir(work()).entryList({u".One.zip.*"_s}, QDir::Files | QDir::Hidden).isEmpty() &&
+           clock.elapsed() < 60000 && !ended)
         ended = first->waitForFinished(1);
     QVERIFY2(!ended, qPrintable(u"the first run ended before the others could start\n"_s + log()));
     QProcess* second = start({u"2"_s});
@@ -472,8 +483,9 @@ void TestKestraveFailedRuns::workFolderFillLevels()
     if (!mountWorkFolder(u"1m"_s))
         QSKIP("needs root to mount a small tmpfs over the work folder");
     writeBytes(c(u"Data/big.bin"_s), noise(600 * 1024, 7));
-    writeText(m_home + u"/kestrave.ini"_s, u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
-                                          u"storepath=0\nsubdir=1\nmaxfile=2\nupdate=0\n"_s);
+    writeText(m_home + u"/kestrave.ini"_s,
+              u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
+              u"storepath=0\nsubdir=1\nmaxfile=2\nupdate=0\n"_s);
     const QStringList entries{u"Sub/c.txt"_s, u"a.txt"_s, u"big.bin"_s};
     int failed = 0;
     int built = 0;
@@ -515,10 +527,12 @@ void TestKestraveFailedRuns::killedRuns()
     // Runs killed at 20 moments spread over a whole run: the destination never holds a partial
     // archive, the old archives survive unless today's complete one is there, and the next run
     // succeeds.
-    writeBytes(c(u"Data/big.txt"_s), QByteArray("a line of text that compresses well enough\n").repeated(400000));
+    writeBytes(c(u"Data/big.txt"_s),
+               QByteArray("a line of text that compresses well enough\n").repeated(400000));
     writeBytes(c(u"Data/noise.bin"_s), noise(4 * 1024 * 1024, 9));
-    writeText(m_home + u"/kestrave.ini"_s, u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
-                                          u"storepath=0\nsubdir=1\nmaxfile=2\nupdate=1\n"_s);
+    writeText(m_home + u"/kestrave.ini"_s,
+              u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
+              u"storepath=0\nsubdir=1\nmaxfile=2\nupdate=1\n"_s);
     const QStringList entries{u"Sub/c.txt"_s, u"a.txt"_s, u"big.txt"_s, u"noise.bin"_s};
 
     QElapsedTimer clock;
@@ -549,10 +563,12 @@ void TestKestraveFailedRuns::killedRuns()
         if (!today)
             QVERIFY2(readBytes(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s), qPrintable(where));
         else
-            QVERIFY2(!QFile::exists(e(u"0503Docs.zip"_s)) || readBytes(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s),
+            QVERIFY2(!QFile::exists(e(u"0503Docs.zip"_s)) ||
+                         readBytes(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s),
                      qPrintable(where));
         for (const QString& name : QDir(e(u""_s)).entryList(QDir::Files))
-            QVERIFY2(name.endsWith(u"Docs.zip"_s) || name.startsWith(u"ZipTmp"_s), qPrintable(where + u' ' + name));
+            QVERIFY2(name.endsWith(u"Docs.zip"_s) || name.startsWith(u"ZipTmp"_s),
+                     qPrintable(where + u' ' + name));
 
         QFile::remove(m_home + u"/kestrave.log"_s);
         QCOMPARE(run({u"4"_s}), 0);

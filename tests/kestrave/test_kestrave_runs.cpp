@@ -1,8 +1,8 @@
 // Runs real backups with the kestrave executable on the simulated platform: a fixed clock,
 // scripted answers, the transcript. Each case reads the archive's entries, the target path, the
 // log and the transcript.
-#include "PermanentPassword.h"
 #include "IniFile.h"
+#include "PermanentPassword.h"
 #include "ZipMaster.h"
 
 #include <QDir>
@@ -96,8 +96,8 @@ void TestKestraveRuns::init()
     QDir().mkpath(m_home);
     QDir().mkpath(c(u""_s));
     QDir().mkpath(e(u""_s));
-    writeText(m_dir->filePath(u"drives.ini"_s), u"[C]\nroot="_s + c(u""_s) + u"\ntype=fixed\n[E]\nroot="_s + e(u""_s)
-                                                    + u"\ntype=fixed\n"_s);
+    writeText(m_dir->filePath(u"drives.ini"_s),
+              u"[C]\nroot="_s + c(u""_s) + u"\ntype=fixed\n[E]\nroot="_s + e(u""_s) + u"\ntype=fixed\n"_s);
     makeData();
 }
 
@@ -143,11 +143,10 @@ void TestKestraveRuns::numberedQuery_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("exclusionLine");
-    QTest::newRow("paths stored, day first") << u"1"_s << u"1"_s << u"0703Docs.zip"_s
-                                             << QStringList{u"Data/a.txt"_s}
-                                             << u"  Exclusion filter : *.tmp|Sub\\c.txt"_s;
-    QTest::newRow("no paths, month first") << u"0"_s << u"0"_s << u"0307Docs.zip"_s
-                                           << QStringList{u"a.txt"_s}
+    QTest::newRow("paths stored, day first")
+        << u"1"_s << u"1"_s << u"0703Docs.zip"_s << QStringList{u"Data/a.txt"_s}
+        << u"  Exclusion filter : *.tmp|Sub\\c.txt"_s;
+    QTest::newRow("no paths, month first") << u"0"_s << u"0"_s << u"0307Docs.zip"_s << QStringList{u"a.txt"_s}
                                            << u"  Exclusion filter : *.tmp|Sub\\c.txt"_s;
 }
 
@@ -161,8 +160,10 @@ void TestKestraveRuns::numberedQuery()
     // Sub\c.txt is excluded either way: behind the data folder with paths stored, in the
     // data folder (the current folder) without.
     writeText(m_home + u"/kestrave.ini"_s,
-              u"[general]\ntimeoutsec=1\ndm="_s + dm + u"\n[12]\ndata=C:\\Data\nfilter=*.*\narch=Docs\ndest=e:\\\n"
-                  u"storepath="_s + storepath + u"\nsubdir=1\nupdate=0\nexclu=*.tmp|Sub\\c.txt\nnote=Daily docs\n"_s);
+              u"[general]\ntimeoutsec=1\ndm="_s + dm +
+                  u"\n[12]\ndata=C:\\Data\nfilter=*.*\narch=Docs\ndest=e:\\\n"
+                  u"storepath="_s +
+                  storepath + u"\nsubdir=1\nupdate=0\nexclu=*.tmp|Sub\\c.txt\nnote=Daily docs\n"_s);
     QCOMPARE(run({u"12"_s}), 0);
 
     QVERIFY2(QFile::exists(e(target)), qPrintable(QDir(e(u""_s)).entryList().join(u',')));
@@ -183,13 +184,12 @@ void TestKestraveRuns::allQueries()
     writeText(c(u"Two/y.txt"_s), u"two"_s);
     writeText(c(u"Five/z.txt"_s), u"five"_s);
     writeText(c(u"Big/w.txt"_s), u"151"_s);
-    writeText(m_home + u"/kestrave.ini"_s,
-              u"[general]\ntimeoutsec=1\n"
-              u"[1]\ndata=C:\\One\narch=One\ndest=E:\\\n"
-              u"[2]\ndata=C:\\Two\nfilter=missing.txt\narch=Two\ndest=E:\\\n"
-              u"[3]\ndata=C:\\Nowhere\narch=Three\ndest=E:\\\n"
-              u"[5]\ndata=C:\\Five\narch=Five\ndest=E:\\\n"
-              u"[151]\ndata=C:\\Big\narch=Big\ndest=E:\\\n"_s);
+    writeText(m_home + u"/kestrave.ini"_s, u"[general]\ntimeoutsec=1\n"
+                                           u"[1]\ndata=C:\\One\narch=One\ndest=E:\\\n"
+                                           u"[2]\ndata=C:\\Two\nfilter=missing.txt\narch=Two\ndest=E:\\\n"
+                                           u"[3]\ndata=C:\\Nowhere\narch=Three\ndest=E:\\\n"
+                                           u"[5]\ndata=C:\\Five\narch=Five\ndest=E:\\\n"
+                                           u"[151]\ndata=C:\\Big\narch=Big\ndest=E:\\\n"_s);
     QCOMPARE(run({u"TOUS"_s}), 0);
 
     QCOMPARE(readArchive(e(u"0703One.zip"_s)).names, QStringList{u"One/x.txt"_s});
@@ -296,9 +296,11 @@ void TestKestraveRuns::password_data()
         << true << true << QStringList{u"Yes"_s, u"text:secret"_s, u"text:secret"_s} << true << true
         << u" Type of a password by user\n"_s;
     QTest::newRow("entries differ") << false << false
-                                    << QStringList{u"Yes"_s, u"text:secret"_s, u"text:other"_s, u"OK"_s} << false
-                                    << true << u" Type of a password by user\n Wrong password. Abandon...\n"_s;
-    QTest::newRow("no password wanted") << false << false << QStringList{u"No"_s} << false << true << QString();
+                                    << QStringList{u"Yes"_s, u"text:secret"_s, u"text:other"_s, u"OK"_s}
+                                    << false << true
+                                    << u" Type of a password by user\n Wrong password. Abandon...\n"_s;
+    QTest::newRow("no password wanted")
+        << false << false << QStringList{u"No"_s} << false << true << QString();
 }
 
 void TestKestraveRuns::password()
@@ -323,7 +325,8 @@ void TestKestraveRuns::password()
     const ArchiveView archive = readArchive(e(u"0703Docs.zip"_s));
     QCOMPARE(archive.names.size(), 3);
     QCOMPARE(archive.encrypted, encrypted);
-    QCOMPARE(transcript().contains(u"ask|confirmation|Yes+No|Do you want a password for this archive ?|"_s), asked);
+    QCOMPARE(transcript().contains(u"ask|confirmation|Yes+No|Do you want a password for this archive ?|"_s),
+             asked);
     // The password boxes carry their text in the caption only.
     QCOMPARE(transcript().count(u"ask|password|OK+Cancel||"_s), script.value(0) == u"Yes"_s ? 2 : 0);
     if (!logLines.isEmpty())
@@ -342,8 +345,10 @@ void TestKestraveRuns::purgeAtDestination_data()
     QTest::newRow("maxfile reached") << 3 << false
                                      << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"0703Docs.zip"_s};
     QTest::newRow("maxfile reached with today's target")
-        << 4 << true << QStringList{u"0103Docs.zip"_s, u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"0703Docs.zip"_s};
-    QTest::newRow("maxfile 1") << 1 << false << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"0703Docs.zip"_s};
+        << 4 << true
+        << QStringList{u"0103Docs.zip"_s, u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"0703Docs.zip"_s};
+    QTest::newRow("maxfile 1") << 1 << false
+                               << QStringList{u"0203Docs.zip"_s, u"0303Docs.zip"_s, u"0703Docs.zip"_s};
 }
 
 void TestKestraveRuns::purgeAtDestination()
@@ -361,8 +366,10 @@ void TestKestraveRuns::purgeAtDestination()
     }
     if (todayExists)
         writeText(e(u"0703Docs.zip"_s), u"this morning"_s);
-    writeText(m_home + u"/kestrave.ini"_s, u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
-                                          u"update=0\nmaxfile="_s + QString::number(maxfile) + u"\n"_s);
+    writeText(m_home + u"/kestrave.ini"_s,
+              u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
+              u"update=0\nmaxfile="_s +
+                  QString::number(maxfile) + u"\n"_s);
     QCOMPARE(run({u"4"_s}), 0);
     QCOMPARE(QDir(e(u""_s)).entryList(QDir::Files, QDir::Name), remaining);
     // Today's archive is the new one.

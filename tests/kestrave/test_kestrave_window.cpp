@@ -52,10 +52,12 @@ void verifyNothingClipped(const TForm1& form)
 {
     const TForm1Controls& ui = form.controls();
     for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty() || qobject_cast<PathLabel*>(label) || label->wordWrap())
+        if (!label->isVisible() || label->text().isEmpty() || qobject_cast<PathLabel*>(label) ||
+            label->wordWrap())
             continue;
         // The free-space label is drawn smaller when the splitter leaves it little room.
-        const QFont font = label == static_cast<QLabel*>(ui.Lb3dExplo) ? ui.Lb3dExplo->drawingFont() : label->font();
+        const QFont font =
+            label == static_cast<QLabel*>(ui.Lb3dExplo) ? ui.Lb3dExplo->drawingFont() : label->font();
         QVERIFY2(QFontMetrics(font).horizontalAdvance(label->text()) <= label->contentsRect().width(),
                  qPrintable(label->objectName() + u": "_s + label->text()));
     }
@@ -112,9 +114,9 @@ private:
 void TestKestraveWindow::initTestCase()
 {
     QVERIFY(m_drive.isValid());
-    writeText(m_drive.filePath(u"drives.ini"_s),
-              u"[C]\nroot="_s + m_drive.filePath(u"c"_s) + u"\ntype=fixed\n[A]\nroot="_s + m_drive.filePath(u"a"_s)
-                  + u"\ntype=removable\n"_s);
+    writeText(m_drive.filePath(u"drives.ini"_s), u"[C]\nroot="_s + m_drive.filePath(u"c"_s) +
+                                                     u"\ntype=fixed\n[A]\nroot="_s +
+                                                     m_drive.filePath(u"a"_s) + u"\ntype=removable\n"_s);
     QDir().mkpath(m_drive.filePath(u"c"_s));
     QDir().mkpath(m_drive.filePath(u"a"_s));
     qputenv("KESTRAVE_DRIVES", m_drive.filePath(u"drives.ini"_s).toUtf8());
@@ -148,28 +150,41 @@ void TestKestraveWindow::everyControlIsNamed()
 {
     TForm1 form({});
     const char* const widgets[] = {
-        "InfoProcessus", "Lb3dRep", "LbFileRep2Sav", "Lb3dDest", "LbFileDest", "Bttn3dAbout", "LabelInfo",
-        "Bttn3dPopMnu", "VisuZippage", "Image1", "LbFileBgZipd", "Lb3dFinalInfos", "LbFileNbProcess",
-        "ProgressBar1", "memolog", "ListBox3", "LbError", "ListBox1", "LbFileInUse", "ListBox2", "PlRequete",
-        "Button3DRequete", "Label3Requete", "PlNotice", "Button3DNotice", "Label3DNotice", "PnFormat",
-        "Bttn3DForDsk", "Lb3dFormat", "Bttn3dForZip", "Label1", "PnExplo", "BvlExplo", "Lb3dExplo",
-        "Bttn3DDelComboPath", "SplitIt1", "ComboPath", "CbAutomation", "CbEject", "CbAutoClose", "BtQuitter3D",
-        "StatusBar1", "CBExe", "CbSubDir", "CbPath", "CBPassWord", "CbUpdateZip", "CBDatePrefix", "CbQuitOS",
-        "CbAutoRun", "CbAskFiles", "CbSFXMsg", "CbSuccesMsg", "JJMM", "GroupBox1", "Image2", "edTypeboiteInt",
-        "EdMsgSfx", "CbOk", "CbOkEsc", "CbYesNo", "PopupMenu1"};
+        "InfoProcessus", "Lb3dRep",         "LbFileRep2Sav",   "Lb3dDest",     "LbFileDest",
+        "Bttn3dAbout",   "LabelInfo",       "Bttn3dPopMnu",    "VisuZippage",  "Image1",
+        "LbFileBgZipd",  "Lb3dFinalInfos",  "LbFileNbProcess", "ProgressBar1", "memolog",
+        "ListBox3",      "LbError",         "ListBox1",        "LbFileInUse",  "ListBox2",
+        "PlRequete",     "Button3DRequete", "Label3Requete",   "PlNotice",     "Button3DNotice",
+        "Label3DNotice", "PnFormat",        "Bttn3DForDsk",    "Lb3dFormat",   "Bttn3dForZip",
+        "Label1",        "PnExplo",         "BvlExplo",        "Lb3dExplo",    "Bttn3DDelComboPath",
+        "SplitIt1",      "ComboPath",       "CbAutomation",    "CbEject",      "CbAutoClose",
+        "BtQuitter3D",   "StatusBar1",      "CBExe",           "CbSubDir",     "CbPath",
+        "CBPassWord",    "CbUpdateZip",     "CBDatePrefix",    "CbQuitOS",     "CbAutoRun",
+        "CbAskFiles",    "CbSFXMsg",        "CbSuccesMsg",     "JJMM",         "GroupBox1",
+        "Image2",        "edTypeboiteInt",  "EdMsgSfx",        "CbOk",         "CbOkEsc",
+        "CbYesNo",       "PopupMenu1"};
     for (const char* name : widgets)
         QVERIFY2(form.findChild<QWidget*>(QLatin1String(name)), name);
-    const char* const actions[] = {"Editerlefichierinidesparamtrages1", "Voirleprocessusdesauvegarde1", "DskTurn",
-                                   "PswTime", "admini", "LOG", "SaveLog", "DelLog", "ViewLog", "Gif",
-                                   "AffichageHint", "about"};
+    const char* const actions[] = {"Editerlefichierinidesparamtrages1",
+                                   "Voirleprocessusdesauvegarde1",
+                                   "DskTurn",
+                                   "PswTime",
+                                   "admini",
+                                   "LOG",
+                                   "SaveLog",
+                                   "DelLog",
+                                   "ViewLog",
+                                   "Gif",
+                                   "AffichageHint",
+                                   "about"};
     QStringList menuOrder;
     for (QAction* a : form.controls().PopupMenu1->actions()) {
         if (!a->isSeparator())
             menuOrder << a->objectName();
     }
-    QCOMPARE(menuOrder, (QStringList{u"Editerlefichierinidesparamtrages1"_s, u"Voirleprocessusdesauvegarde1"_s,
-                                     u"DskTurn"_s, u"PswTime"_s, u"admini"_s, u"LOG"_s, u"Gif"_s,
-                                     u"AffichageHint"_s, u"about"_s}));
+    QCOMPARE(menuOrder, (QStringList{u"Editerlefichierinidesparamtrages1"_s,
+                                     u"Voirleprocessusdesauvegarde1"_s, u"DskTurn"_s, u"PswTime"_s,
+                                     u"admini"_s, u"LOG"_s, u"Gif"_s, u"AffichageHint"_s, u"about"_s}));
     for (const char* name : actions)
         QVERIFY2(form.findChild<QAction*>(QLatin1String(name)), name);
     QVERIFY(form.findChild<QTimer*>(u"CloseTimer"_s));
@@ -206,8 +221,8 @@ void TestKestraveWindow::noSettingsFileGivesEveryDefault()
     // The splitter stands at 197 unless the free-space caption needs more room; then it stops
     // where the caption fits.
     const QMargins margins = ui.Lb3dExplo->contentsMargins();
-    const int position = qMax(197, ui.Lb3dExplo->fontMetrics().horizontalAdvance(ui.Lb3dExplo->text())
-                                       + margins.left() + margins.right() + 20);
+    const int position = qMax(197, ui.Lb3dExplo->fontMetrics().horizontalAdvance(ui.Lb3dExplo->text()) +
+                                       margins.left() + margins.right() + 20);
     QCOMPARE(ui.Lb3dExplo->width(), position - 20);
     QCOMPARE(ui.BvlExplo->width(), position - 20);
     QCOMPARE(ui.Bttn3DDelComboPath->x(), position + 5);
@@ -221,7 +236,8 @@ void TestKestraveWindow::noSettingsFileGivesEveryDefault()
     QVERIFY(!ui.CloseTimer->isActive()); // the no-argument start waits for the user
 
     // Applying the splitter position writes it back.
-    QCOMPARE(readText(m_home->filePath(u"kestrave.ini"_s)).contains(u"split="_s + QString::number(position)), true);
+    QCOMPARE(readText(m_home->filePath(u"kestrave.ini"_s)).contains(u"split="_s + QString::number(position)),
+             true);
     // Unit start-up made the work folder.
     QVERIFY(QDir(m_home->filePath(u"Sas_Zip"_s)).exists());
 }
@@ -320,9 +336,8 @@ void TestKestraveWindow::adminPassword()
     const AdminFlags& a = form.runState().settings.admin;
 
     const QStringList lines = transcript();
-    const bool passwordAsked = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-        return l.startsWith(u"ask|password|"_s);
-    });
+    const bool passwordAsked = std::any_of(lines.begin(), lines.end(),
+                                           [](const QString& l) { return l.startsWith(u"ask|password|"_s); });
     QCOMPARE(passwordAsked, asked);
     const QString message = u"ask|information|OK|Entrance restrictions adjourned this cession.|OK"_s;
     QCOMPARE(lines.contains(message), lifted);
@@ -352,12 +367,10 @@ void TestKestraveWindow::pathHistoryFallsBackToDrives_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("text");
     QTest::newRow("no history: drive roots") << QString() << QStringList{u"A:\\"_s, u"C:\\"_s} << QString();
-    QTest::newRow("one item: drive roots")
-        << u"[HistoryNOParmDir]\nn0=C:\\Backup\\\nlast=C:\\Backup\\\n"_s << QStringList{u"A:\\"_s, u"C:\\"_s}
-        << u"C:\\Backup\\"_s;
-    QTest::newRow("two items kept")
-        << u"[HistoryNOParmDir]\nn0=C:\\Backup\\\nn1=A:\\\nlast=A:\\\n"_s
-        << QStringList{u"C:\\Backup\\"_s, u"A:\\"_s} << u"A:\\"_s;
+    QTest::newRow("one item: drive roots") << u"[HistoryNOParmDir]\nn0=C:\\Backup\\\nlast=C:\\Backup\\\n"_s
+                                           << QStringList{u"A:\\"_s, u"C:\\"_s} << u"C:\\Backup\\"_s;
+    QTest::newRow("two items kept") << u"[HistoryNOParmDir]\nn0=C:\\Backup\\\nn1=A:\\\nlast=A:\\\n"_s
+                                    << QStringList{u"C:\\Backup\\"_s, u"A:\\"_s} << u"A:\\"_s;
 }
 
 void TestKestraveWindow::pathHistoryFallsBackToDrives()
@@ -380,8 +393,9 @@ void TestKestraveWindow::pathHistoryFallsBackToDrives()
 void TestKestraveWindow::shortcutFolders()
 {
     const QString other = m_drive.filePath(u"c/Desk/BackupMyFiles"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s),
-              u"[general]\nbotherlnk=1\nlnkother=C:\\Desk\\BackupMyFiles\\\nbstartsav=0\n[3]\ndata=C:\\Work\narch=work\n"_s);
+    writeText(
+        m_home->filePath(u"kestrave.ini"_s),
+        u"[general]\nbotherlnk=1\nlnkother=C:\\Desk\\BackupMyFiles\\\nbstartsav=0\n[3]\ndata=C:\\Work\narch=work\n"_s);
     QVERIFY(!QDir(other).exists());
     TForm1 form({});
     // Created when missing, then refreshed with a launcher for the numbered query.
@@ -418,7 +432,8 @@ void TestKestraveWindow::autoCloseCountsDownAndQuits()
     QVERIFY(!ui.CloseTimer->isActive());
 
     // Quitting saved the log: run header first, the closing header last.
-    const QStringList lines = readText(m_home->filePath(u"kestrave.log"_s)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        readText(m_home->filePath(u"kestrave.log"_s)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 2);
     QVERIFY(lines.first().contains(u" Run query n° : 12"_s));
     QVERIFY(lines.last().contains(u"CLose KESTRAVE"_s));
@@ -451,7 +466,8 @@ void TestKestraveWindow::longLogAtQuit()
     for (int i = 0; i < 1600; ++i)
         old << u"line "_s + QString::number(i);
     writeText(m_home->filePath(u"kestrave.log"_s), old.join(QLatin1Char('\n')) + u"\n"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\nlogline=1500\n[admini]\nl="_s + logFlag + u"\n"_s);
+    writeText(m_home->filePath(u"kestrave.ini"_s),
+              u"[general]\nlogline=1500\n[admini]\nl="_s + logFlag + u"\n"_s);
     setScript(script);
 
     TForm1 form({u"TOUS"_s});
@@ -573,11 +589,11 @@ void TestKestraveWindow::quitEjectsAndShutsDown_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("removable destination, eject on")
         << u"A:\\"_s << true << false << u"1"_s << QStringList{u"act|eject|A:"_s};
-    QTest::newRow("removable destination, eject off") << u"A:\\"_s << false << false << u"1"_s << QStringList{};
+    QTest::newRow("removable destination, eject off")
+        << u"A:\\"_s << false << false << u"1"_s << QStringList{};
     QTest::newRow("fixed destination: no eject") << u"C:\\"_s << true << false << u"1"_s << QStringList{};
-    QTest::newRow("no medium: the eject error")
-        << u"a:\\Backup"_s << true << false << u"0"_s
-        << QStringList{u"ask|error|OK|Could not eject disk!|OK"_s};
+    QTest::newRow("no medium: the eject error") << u"a:\\Backup"_s << true << false << u"0"_s
+                                                << QStringList{u"ask|error|OK|Could not eject disk!|OK"_s};
     QTest::newRow("quit Windows") << u"C:\\"_s << false << true << u"1"_s
                                   << QStringList{u"act|shutdown|poweroff"_s};
 }
@@ -603,7 +619,8 @@ void TestKestraveWindow::quitEjectsAndShutsDown()
     QVERIFY(form.endRequested());
     QStringList seen;
     for (const QString& line : transcript()) {
-        if (line.startsWith(u"act|eject"_s) || line.startsWith(u"act|shutdown"_s) || line.startsWith(u"ask|"_s))
+        if (line.startsWith(u"act|eject"_s) || line.startsWith(u"act|shutdown"_s) ||
+            line.startsWith(u"ask|"_s))
             seen << line;
     }
     writeText(drives, original);

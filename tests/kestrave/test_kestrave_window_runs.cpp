@@ -126,9 +126,10 @@ void TestKestraveWindowRuns::initTestCase()
 {
     QVERIFY(m_drive.isValid());
     writeText(m_drive.filePath(u"drives.ini"_s),
-              u"[C]\nroot="_s + m_drive.filePath(u"c"_s) + u"\ntype=fixed\n[D]\nroot="_s + m_drive.filePath(u"d"_s)
-                  + u"\ntype=fixed\n[F]\nroot="_s + m_drive.filePath(u"c/P1"_s) + u"\ntype=fixed\n[A]\nroot="_s
-                  + m_drive.filePath(u"a"_s) + u"\ntype=removable\ncapacity=1457664\n"_s);
+              u"[C]\nroot="_s + m_drive.filePath(u"c"_s) + u"\ntype=fixed\n[D]\nroot="_s +
+                  m_drive.filePath(u"d"_s) + u"\ntype=fixed\n[F]\nroot="_s + m_drive.filePath(u"c/P1"_s) +
+                  u"\ntype=fixed\n[A]\nroot="_s + m_drive.filePath(u"a"_s) +
+                  u"\ntype=removable\ncapacity=1457664\n"_s);
     QDir().mkpath(m_drive.filePath(u"a"_s));
     QDir().mkpath(m_drive.filePath(u"d"_s));
     QDir().mkpath(m_drive.filePath(u"c/P1"_s));
@@ -158,14 +159,16 @@ void TestKestraveWindowRuns::setScript(const QStringList& answers)
 
 void TestKestraveWindowRuns::singleQuerySummary()
 {
-    writeText(m_home->filePath(u"kestrave.ini"_s),
-              u"[general]\ntimeoutsec=20\n[3]\ndata=C:\\Data\narch=Docs\ndest=C:\\Out\nupdate=0\nsfx=0\neject=1\n"
-              u"autoclose=1\nqw95=0\nnote=The comment\niboxmsg=3\n"_s);
+    writeText(
+        m_home->filePath(u"kestrave.ini"_s),
+        u"[general]\ntimeoutsec=20\n[3]\ndata=C:\\Data\narch=Docs\ndest=C:\\Out\nupdate=0\nsfx=0\neject=1\n"
+        u"autoclose=1\nqw95=0\nnote=The comment\niboxmsg=3\n"_s);
     TForm1 form({u"3"_s});
     const TForm1Controls& ui = form.controls();
     QCOMPARE(ui.LabelInfo->text(), u"Data saving finished."_s);
     QCOMPARE(form.windowTitle(), u"Data saving : End."_s);
-    QVERIFY2(ui.LbFileDest->text().startsWith(u"C:\\OUT\\0703Docs.zip  [ "_s), qPrintable(ui.LbFileDest->text()));
+    QVERIFY2(ui.LbFileDest->text().startsWith(u"C:\\OUT\\0703Docs.zip  [ "_s),
+             qPrintable(ui.LbFileDest->text()));
     QVERIFY(ui.LbFileDest->text().endsWith(u" ]"_s));
     QCOMPARE(ui.Lb3dFinalInfos->text(), u"- End of process.    You may quit."_s);
     QCOMPARE(ui.ListBox1->count(), 0);
@@ -214,7 +217,8 @@ void TestKestraveWindowRuns::allQueriesWithErrors()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(ui.Lb3dFinalInfos->isVisible());
-    const QStringList clipped = test::clippedTexts(&form, {u"LbFileRep2Sav"_s, u"LbFileDest"_s, u"LbFileBgZipd"_s});
+    const QStringList clipped =
+        test::clippedTexts(&form, {u"LbFileRep2Sav"_s, u"LbFileDest"_s, u"LbFileBgZipd"_s});
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
     // The file counter is the main window's task-bar text; every other window and message box
     // keeps the program's name.
@@ -260,7 +264,8 @@ void TestKestraveWindowRuns::removableDestination()
     QCOMPARE(ui.Lb3dFinalInfos->text(), u"WARNING...Make a new data saving on REMOVABLE medium."_s);
     bool listed = false;
     for (int i = 0; i < ui.ListBox3->count(); ++i)
-        listed = listed || ui.ListBox3->item(i)->text() == u"WARNING...Make a new data saving on REMOVABLE medium."_s;
+        listed = listed ||
+                 ui.ListBox3->item(i)->text() == u"WARNING...Make a new data saving on REMOVABLE medium."_s;
     QVERIFY(listed);
     // The target label shows the work archive's size for drives A and B.
     QVERIFY2(ui.LbFileDest->text().startsWith(u"A:\\0703Flop.zip  [ "_s), qPrintable(ui.LbFileDest->text()));
@@ -275,8 +280,8 @@ void TestKestraveWindowRuns::zipMessages_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("errorLine");
     QTest::addColumn<bool>("logged");
-    QTest::newRow("767 with a file name") << 767 << u"File not found C:\\X\\a.txt"_s << u"C:\\X\\a.txt nonexistent"_s
-                                          << true;
+    QTest::newRow("767 with a file name")
+        << 767 << u"File not found C:\\X\\a.txt"_s << u"C:\\X\\a.txt nonexistent"_s << true;
     QTest::newRow("767, short message") << 767 << u"File not found"_s << u" nonexistent"_s << true;
     QTest::newRow("852237") << 852237 << u"whatever"_s << u"Archive NOT created."_s << true;
     // The cause of a failed write, or a file left out, is kept in the log too.
@@ -311,17 +316,19 @@ void TestKestraveWindowRuns::selfExtractingNothingArchived()
 {
     // Nothing matches the filter: no work archive, so nothing to convert. The summary says so,
     // and the conversion adds nothing to the error list.
-    writeText(m_home->filePath(u"kestrave.ini"_s),
-              u"[general]\ntimeoutsec=20\n[5]\ndata=C:\\Data\nfilter=*.none\narch=Sfx\ndest=C:\\Out\nupdate=0\n"
-              u"sfx=1\n"_s);
+    writeText(
+        m_home->filePath(u"kestrave.ini"_s),
+        u"[general]\ntimeoutsec=20\n[5]\ndata=C:\\Data\nfilter=*.none\narch=Sfx\ndest=C:\\Out\nupdate=0\n"
+        u"sfx=1\n"_s);
     TForm1 form({u"5"_s});
     const TForm1Controls& ui = form.controls();
     QStringList errors;
     for (int i = 0; i < ui.ListBox1->count(); ++i)
         errors.append(ui.ListBox1->item(i)->text());
     // The zip component's line, then the runner's: a failed build is not copied.
-    QCOMPARE(errors, (QStringList{u"Archive NOT created."_s,
-                                  u"-Archive Sfx.exe NOT built: nothing is copied and the old archives are kept."_s}));
+    QCOMPARE(errors, (QStringList{
+                         u"Archive NOT created."_s,
+                         u"-Archive Sfx.exe NOT built: nothing is copied and the old archives are kept."_s}));
     QCOMPARE(ui.LbFileDest->text(), u"The abysmal depths of nothingness..."_s);
     QCOMPARE(ui.Lb3dFinalInfos->text(), u"- Error(s) detected ! nonexistent archive ! "_s);
     QCOMPARE(form.windowTitle(), u"Data saving : Failure or Warning message(s)"_s);
@@ -359,7 +366,8 @@ void TestKestraveWindowRuns::applicationInTwoFolders()
     // C:\P1 is also the root of drive F: it is offered once.
     QCOMPARE(seen, (QStringList{u"C:\\P1"_s, u"D:\\P2"_s, u"C:\\P1"_s, u"D:\\P2"_s}));
     const QString t = transcript();
-    QVERIFY(t.contains(u"KESTRAVE find several paths for this application.\\r\\rChoose in the right box the valid path."_s));
+    QVERIFY(t.contains(
+        u"KESTRAVE find several paths for this application.\\r\\rChoose in the right box the valid path."_s));
     QVERIFY(t.contains(u"D:\\P2\\rAbove path selected. \\r\\rOk to continue, Esc to change.|Cancel"_s));
     QVERIFY(t.contains(u"C:\\P1\\rAbove path selected. \\r\\rOk to continue, Esc to change.|OK"_s));
     // Stored in the query file: the next run does not search.
@@ -371,7 +379,9 @@ void TestKestraveWindowRuns::applicationInTwoFolders()
 void TestKestraveWindowRuns::applicationNotFound()
 {
     const QString ksv = c(u"Jobs/none.ksv"_s);
-    writeText(ksv, u"[divers]\narch=None\ndest=C:\\Out\n[add]\n1=C:\\Data\\a.txt\n[application]\nNameExeKsv=nosuch\n"_s);
+    writeText(
+        ksv,
+        u"[divers]\narch=None\ndest=C:\\Out\n[add]\n1=C:\\Data\\a.txt\n[application]\nNameExeKsv=nosuch\n"_s);
     writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
     TForm1 form({u"C:\\Jobs\\none.ksv"_s});
     QVERIFY(transcript().contains(u"ask|information|OK|KESTRAVE do not find a path for this application."_s));
@@ -396,7 +406,8 @@ void TestKestraveWindowRuns::quitWhileChoosingApplication()
     writeText(c(u"P1/tool"_s), u"1"_s);
     writeText(m_drive.filePath(u"d/P2/tool"_s), u"2"_s);
     const QString ksv = c(u"Jobs/quit.ksv"_s);
-    writeText(ksv, u"[divers]\narch=Quit\ndest=C:\\Out\n[add]\n1=conf.ini\n[application]\nNameExeKsv=tool\n"_s);
+    writeText(ksv,
+              u"[divers]\narch=Quit\ndest=C:\\Out\n[add]\n1=conf.ini\n[application]\nNameExeKsv=tool\n"_s);
     writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
     QueryRunner::setApplicationChoiceDriver(QueryRunner::ChoiceDriver::Person);
     DuringRun esc([](TForm1& f) { return f.runner()->awaitingApplicationChoice(); },

@@ -75,8 +75,12 @@ public:
     QList<std::pair<QString, QString>> textBoxes;
 
 protected:
-    Button askMessage(MessageKind, const QString&, const Buttons&, const QString&) override { return Button::Yes; }
-    std::optional<QString> askText(TextKind, const QString& caption, const QString& prompt, const QString&) override
+    Button askMessage(MessageKind, const QString&, const Buttons&, const QString&) override
+    {
+        return Button::Yes;
+    }
+    std::optional<QString> askText(TextKind, const QString& caption, const QString& prompt,
+                                   const QString&) override
     {
         textBoxes.append({caption, prompt});
         return u"typed"_s;

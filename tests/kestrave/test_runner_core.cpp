@@ -55,22 +55,32 @@ void TestRunnerCore::dispatch_data()
     QTest::addColumn<bool>("nothing");
 
     QTest::newRow("no argument") << QStringList{} << true << false << false << false << false << false;
-    QTest::newRow("_REST_A") << QStringList{u"_REST_A"_s} << false << true << false << false << false << false;
-    QTest::newRow("_rest_a lower case") << QStringList{u"_rest_a"_s} << false << false << false << false << false << true;
-    QTest::newRow("_Rest_A mixed") << QStringList{u"_Rest_A"_s} << false << false << false << false << false << true;
+    QTest::newRow("_REST_A") << QStringList{u"_REST_A"_s} << false << true << false << false << false
+                             << false;
+    QTest::newRow("_rest_a lower case")
+        << QStringList{u"_rest_a"_s} << false << false << false << false << false << true;
+    QTest::newRow("_Rest_A mixed") << QStringList{u"_Rest_A"_s} << false << false << false << false << false
+                                   << true;
     QTest::newRow("TOUS") << QStringList{u"TOUS"_s} << false << false << true << false << false << false;
     QTest::newRow("tous") << QStringList{u"tous"_s} << false << false << true << false << false << false;
-    QTest::newRow("TOUS with suffix") << QStringList{u"TOUSX"_s} << false << false << false << false << false << true;
+    QTest::newRow("TOUS with suffix")
+        << QStringList{u"TOUSX"_s} << false << false << false << false << false << true;
     QTest::newRow("12") << QStringList{u"12"_s} << false << false << false << true << false << false;
-    QTest::newRow("07 keeps its zero") << QStringList{u"07"_s} << false << false << false << true << false << false;
-    QTest::newRow("-3 is no number") << QStringList{u"-3"_s} << false << false << false << false << false << true;
+    QTest::newRow("07 keeps its zero")
+        << QStringList{u"07"_s} << false << false << false << true << false << false;
+    QTest::newRow("-3 is no number") << QStringList{u"-3"_s} << false << false << false << false << false
+                                     << true;
     QTest::newRow("12 a") << QStringList{u"12 a"_s} << false << false << false << false << false << true;
-    QTest::newRow("query file") << QStringList{u"C:\\Jobs\\daily.ksv"_s} << false << false << false << false << true << false;
-    QTest::newRow(".KSV inside the name") << QStringList{u"C:\\a.KSV.bak"_s} << false << false << false << false << true << false;
-    QTest::newRow("no .KSV") << QStringList{u"C:\\Jobs\\daily"_s} << false << false << false << false << false << true;
+    QTest::newRow("query file") << QStringList{u"C:\\Jobs\\daily.ksv"_s} << false << false << false << false
+                                << true << false;
+    QTest::newRow(".KSV inside the name")
+        << QStringList{u"C:\\a.KSV.bak"_s} << false << false << false << false << true << false;
+    QTest::newRow("no .KSV") << QStringList{u"C:\\Jobs\\daily"_s} << false << false << false << false << false
+                             << true;
     QTest::newRow("only the first argument decides")
         << QStringList{u"C:\\Jobs\\daily"_s, u"TOUS"_s} << false << false << false << false << false << true;
-    QTest::newRow("second argument ignored") << QStringList{u"12"_s, u"x.ksv"_s} << false << false << false << true << false << false;
+    QTest::newRow("second argument ignored")
+        << QStringList{u"12"_s, u"x.ksv"_s} << false << false << false << true << false << false;
 }
 
 void TestRunnerCore::dispatch()
@@ -90,11 +100,12 @@ void TestRunnerCore::logAppendSplitsLines_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("added");
-    QTest::newRow("plain") << QStringLiteral("-Format a disk ---> OK ") << QStringList{u"-Format a disk ---> OK "_s};
+    QTest::newRow("plain") << QStringLiteral("-Format a disk ---> OK ")
+                           << QStringList{u"-Format a disk ---> OK "_s};
     QTest::newRow("leading CRLF gives an empty line")
         << QStringLiteral("\r\n------------ header") << QStringList{u""_s, u"------------ header"_s};
-    QTest::newRow("lone CR breaks the line")
-        << QStringLiteral("-Open Add/Modify query : \r  cmd") << QStringList{u"-Open Add/Modify query : "_s, u"  cmd"_s};
+    QTest::newRow("lone CR breaks the line") << QStringLiteral("-Open Add/Modify query : \r  cmd")
+                                             << QStringList{u"-Open Add/Modify query : "_s, u"  cmd"_s};
     QTest::newRow("LF") << QStringLiteral("a\nb") << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("empty text adds an empty line") << QString() << QStringList{u""_s};
 }
@@ -126,7 +137,8 @@ void TestRunnerCore::logLoadAppendSave()
 
     RunLog again;
     again.load(path);
-    QCOMPARE(again.lines(), (QStringList{u"old line 1"_s, u"old line 2"_s, u""_s, u"old line 4"_s, u""_s, u"new"_s}));
+    QCOMPARE(again.lines(),
+             (QStringList{u"old line 1"_s, u"old line 2"_s, u""_s, u"old line 4"_s, u""_s, u"new"_s}));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old line 1\nold line 2\n\nold line 4\n\nnew\n"));
@@ -205,7 +217,8 @@ void TestRunnerCore::logSaveOnFullDiskKeepsOldFileAndPendingLines()
     }
     QStringList reports;
     WriteFailures::resetForTesting();
-    WriteFailures::setReporter([&](const QString& file, const QString& reason) { reports << file << reason; });
+    WriteFailures::setReporter(
+        [&](const QString& file, const QString& reason) { reports << file << reason; });
     RunLog log;
     log.load(path);
     log.append(QStringLiteral("this run"));
@@ -250,7 +263,8 @@ void TestRunnerCore::workLeftoversRemoved()
     QVERIFY(gone.waitForFinished());
     const QStringList killedWriters{paths.workFolder + u".daily.zip."_s + deadPid + u".Ab12Cd"_s,
                                     paths.programFolder + u".kestrave.ini."_s + deadPid + u".xY34zW"_s};
-    const QString liveWriter = paths.programFolder + u".kestrave.log."_s + QString::number(::getpid()) + u".q1w2e3"_s;
+    const QString liveWriter =
+        paths.programFolder + u".kestrave.log."_s + QString::number(::getpid()) + u".q1w2e3"_s;
     for (const QString& path : killedWriters + QStringList{liveWriter}) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -292,11 +306,14 @@ void TestRunnerCore::headers()
     const QString stamp = RunnerStartup::dateTimeText(when);
     QVERIFY(stamp.endsWith(QLatin1String(" 14:03:05")));
     QCOMPARE(RunnerStartup::openHeader(when),
-             QStringLiteral("\r\n------------         ") + stamp + QStringLiteral("         Open KESTRAVE         ------------"));
+             QStringLiteral("\r\n------------         ") + stamp +
+                 QStringLiteral("         Open KESTRAVE         ------------"));
     QCOMPARE(RunnerStartup::closeHeader(when),
-             QStringLiteral("------------         ") + stamp + QStringLiteral("         CLose KESTRAVE         ------------"));
+             QStringLiteral("------------         ") + stamp +
+                 QStringLiteral("         CLose KESTRAVE         ------------"));
     QCOMPARE(RunnerStartup::runKsvHeader(when, QStringLiteral("C:\\Jobs\\daily.ksv")),
-             QStringLiteral("\r\n------------ ") + stamp + QStringLiteral(" Run KSV file : C:\\Jobs\\daily.ksv ------------"));
+             QStringLiteral("\r\n------------ ") + stamp +
+                 QStringLiteral(" Run KSV file : C:\\Jobs\\daily.ksv ------------"));
 }
 
 void TestRunnerCore::freeSpaceCaption_data()
@@ -309,8 +326,10 @@ void TestRunnerCore::freeSpaceCaption_data()
     QTest::newRow("drive root") << u"C:\\"_s << 10 * mib << u"Free space on C:\\ ( 10 Mo )"_s << false;
     QTest::newRow("rounded down") << u"C:\\"_s << mib * 14 / 10 << u"Free space on C:\\ ( 1 Mo )"_s << false;
     QTest::newRow("rounded up") << u"C:\\"_s << mib * 15 / 10 << u"Free space on C:\\ ( 2 Mo )"_s << false;
-    QTest::newRow("no medium ends with the blank") << u"A:\\"_s << qint64(-1) << u"Free space on A:\\ "_s << false;
-    QTest::newRow("4 characters: still free space") << u"C:\\a"_s << 0LL << u"Free space on C:\\ ( 0 Mo )"_s << false;
+    QTest::newRow("no medium ends with the blank")
+        << u"A:\\"_s << qint64(-1) << u"Free space on A:\\ "_s << false;
+    QTest::newRow("4 characters: still free space")
+        << u"C:\\a"_s << 0LL << u"Free space on C:\\ ( 0 Mo )"_s << false;
     QTest::newRow("5 characters: the folder's size")
         << u"C:\\ab"_s << 10 * mib << u"Occupy ("_s + getkb(3000) + u")"_s << true;
     QTest::newRow("2 characters") << u"C:"_s << 2 * mib << u"Free space on C: ( 2 Mo )"_s << false;

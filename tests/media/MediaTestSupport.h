@@ -4,8 +4,8 @@
 #include "DriveServices_simulated.h"
 #include "Drives.h"
 #include "IniFile.h"
-#include "PackageFiles.h"
 #include "MediumCopy.h"
+#include "PackageFiles.h"
 #include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "ZipMaster.h"
@@ -34,7 +34,8 @@ public:
     std::function<void(const QString& text)> beforeAnswer;
 
 protected:
-    Button askMessage(MessageKind kind, const QString& text, const Buttons& buttons, const QString& caption) override
+    Button askMessage(MessageKind kind, const QString& text, const Buttons& buttons,
+                      const QString& caption) override
     {
         if (beforeAnswer)
             beforeAnswer(text);
@@ -149,12 +150,17 @@ public:
     QStringList transcript() const
     {
         const QString text = QString::fromUtf8(readBytes(transcriptFile()));
-        return text == QLatin1String("<missing>") ? QStringList() : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return text == QLatin1String("<missing>") ? QStringList()
+                                                  : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    QStringList questions() const { return transcript().filter(QRegularExpression(QStringLiteral("^ask\\|"))); }
+    QStringList questions() const
+    {
+        return transcript().filter(QRegularExpression(QStringLiteral("^ask\\|")));
+    }
     QStringList actions(const QString& action) const
     {
-        return transcript().filter(QRegularExpression(QStringLiteral("^act\\|") + action + QStringLiteral("\\|")));
+        return transcript().filter(
+            QRegularExpression(QStringLiteral("^act\\|") + action + QStringLiteral("\\|")));
     }
 
     QString path(const QString& rel) const { return m_dir.path() + QLatin1Char('/') + rel; }

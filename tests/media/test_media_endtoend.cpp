@@ -56,7 +56,8 @@ private:
     QString home() const { return path(QStringLiteral("c/prog")); }
     QStringList transcript() const
     {
-        return QString::fromUtf8(readBytes(path(QStringLiteral("transcript.txt")))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(readBytes(path(QStringLiteral("transcript.txt"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QString logText() const { return QString::fromUtf8(readBytes(home() + QStringLiteral("/kestrave.log"))); }
 
@@ -77,7 +78,8 @@ private:
         env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), path(QStringLiteral("transcript.txt")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/kestrave"), {QStringLiteral("C:\\Jobs\\daily.ksv")});
+        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/kestrave"),
+                {QStringLiteral("C:\\Jobs\\daily.ksv")});
         if (!p.waitForStarted(10000))
             return false;
         QElapsedTimer timer;
@@ -118,11 +120,13 @@ private slots:
     {
         QVERIFY(writeBytes(path(QStringLiteral("c/Data/notes.txt")), "some notes to keep\n"));
         QVERIFY(runKestrave({}));
-        QCOMPARE(IniFile(path(QStringLiteral("drives.ini"))).readString(QStringLiteral("A"), QStringLiteral("label")),
+        QCOMPARE(IniFile(path(QStringLiteral("drives.ini")))
+                     .readString(QStringLiteral("A"), QStringLiteral("label")),
                  QStringLiteral("KSV-1-2"));
         const QStringList lines = transcript();
         QVERIFY2(lines.filter(QStringLiteral("ask|")).isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
-        QCOMPARE(lines.filter(QStringLiteral("act|label|")), QStringList{QStringLiteral("act|label|A: KSV-1-2")});
+        QCOMPARE(lines.filter(QStringLiteral("act|label|")),
+                 QStringList{QStringLiteral("act|label|A: KSV-1-2")});
         QVERIFY(QFileInfo(path(QStringLiteral("a/data.zip"))).isFile());
         QVERIFY2(logText().contains(QStringLiteral("-End copy on medium : A:\\")), qPrintable(logText()));
         QVERIFY(logText().contains(QStringLiteral("   Creation of : data.zip [")));
@@ -136,27 +140,37 @@ private slots:
         QTest::addColumn<bool>("rotating");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("copyAt");
-        QTest::newRow("set on") << true << "KSV-4-2" << "c/data.zip";
-        QTest::newRow("set off") << false << "KSV-5-2" << "a/data.zip";
+        QTest::newRow("set on") << true << "KSV-4-2"
+                                << "c/data.zip";
+        QTest::newRow("set off") << false << "KSV-5-2"
+                                 << "a/data.zip";
     }
     void mondayDiskOnATuesday()
     {
         QFETCH(bool, rotating);
         QFETCH(QString, copyAt);
-        QVERIFY(writeBytes(home() + QStringLiteral("/kestrave.ini"),
-                           QByteArray("[general]\ntimeoutsec=1\nDskTurnGame=") + (rotating ? "1" : "0") + "\n"));
-        IniFile(path(QStringLiteral("drives.ini"))).writeString(QStringLiteral("A"), QStringLiteral("label"), QStringLiteral("KSV-4-2"));
+        QVERIFY(
+            writeBytes(home() + QStringLiteral("/kestrave.ini"),
+                       QByteArray("[general]\ntimeoutsec=1\nDskTurnGame=") + (rotating ? "1" : "0") + "\n"));
+        IniFile(path(QStringLiteral("drives.ini")))
+            .writeString(QStringLiteral("A"), QStringLiteral("label"), QStringLiteral("KSV-4-2"));
         QVERIFY(writeBytes(path(QStringLiteral("c/Data/notes.txt")), "some notes to keep\n"));
         QVERIFY(runKestrave({QStringLiteral("Cancel")}, {}, QStringLiteral("2026-12-08T10:00:00")));
 
-        QTEST(IniFile(path(QStringLiteral("drives.ini"))).readString(QStringLiteral("A"), QStringLiteral("label")), "label");
+        QTEST(IniFile(path(QStringLiteral("drives.ini")))
+                  .readString(QStringLiteral("A"), QStringLiteral("label")),
+              "label");
         const QStringList asked = transcript().filter(QStringLiteral("ask|"));
         if (rotating) {
-            QCOMPARE(asked, QStringList{QStringLiteral(
-                                "ask|information|OK+Cancel|Put disk of Tuesday or a new medium in the unit : A:\\\\r\\r"
-                                "Check for a not read only Floppy disk.\\r\\rIf you cancel (ESC Key),your archive will be "
-                                "copied on hard disk C:\\.|Cancel")});
-            QVERIFY2(logText().contains(QStringLiteral("NO floppy disk insertion. Backup copy on C:\\")), qPrintable(logText()));
+            QCOMPARE(
+                asked,
+                QStringList{QStringLiteral(
+                    "ask|information|OK+Cancel|Put disk of Tuesday or a new medium in the unit : A:\\\\r\\r"
+                    "Check for a not read only Floppy disk.\\r\\rIf you cancel (ESC Key),your archive will "
+                    "be "
+                    "copied on hard disk C:\\.|Cancel")});
+            QVERIFY2(logText().contains(QStringLiteral("NO floppy disk insertion. Backup copy on C:\\")),
+                     qPrintable(logText()));
         } else {
             QCOMPARE(asked, QStringList());
         }
@@ -168,10 +182,14 @@ private slots:
     void tooLargeArchiveCancelOrAbort_data()
     {
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("copyAt");   // where the archive ends up, empty: nowhere
+        QTest::addColumn<QString>("copyAt"); // where the archive ends up, empty: nowhere
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("Cancel") << "Cancel" << "c/BACKUP/data.zip" << "-DATA saving finished : Ok";
-        QTest::newRow("Abort") << "Abort" << "" << " Cancel : no medium insertion";
+        QTest::newRow("Cancel") << "Cancel"
+                                << "c/BACKUP/data.zip"
+                                << "-DATA saving finished : Ok";
+        QTest::newRow("Abort") << "Abort"
+                               << ""
+                               << " Cancel : no medium insertion";
     }
     void tooLargeArchiveCancelOrAbort()
     {
@@ -179,15 +197,17 @@ private slots:
         QFETCH(QString, copyAt);
         QFETCH(QString, logLine);
         QVERIFY(QDir().mkpath(path(QStringLiteral("a/BACKUP"))));
-        QVERIFY(writeBytes(path(QStringLiteral("c/Jobs/daily.ksv")),
-                           "[divers]\narch=data\ndest=A:\\BACKUP\\\ndate=0\nupdate=0\nlevel=1\neject=0\nautoclose=1\n"
-                           "[add]\n1=C:\\Data\\*.*<>01\n"));
+        QVERIFY(writeBytes(
+            path(QStringLiteral("c/Jobs/daily.ksv")),
+            "[divers]\narch=data\ndest=A:\\BACKUP\\\ndate=0\nupdate=0\nlevel=1\neject=0\nautoclose=1\n"
+            "[add]\n1=C:\\Data\\*.*<>01\n"));
         QVERIFY(writeBytes(path(QStringLiteral("c/Data/big.bin")), noise(1600000, 23)));
         QVERIFY(runKestrave({answer}));
 
         const QStringList asked = transcript().filter(QStringLiteral("ask|"));
         QCOMPARE(asked.size(), 1);
-        QVERIFY(asked.at(0).startsWith(QStringLiteral("ask|warning|Yes+Cancel+Abort+Retry|The size of your file [ ")));
+        QVERIFY(asked.at(0).startsWith(
+            QStringLiteral("ask|warning|Yes+Cancel+Abort+Retry|The size of your file [ ")));
         QVERIFY(asked.at(0).endsWith(QLatin1Char('|') + answer));
         const QString log = logText();
         QVERIFY2(log.contains(QStringLiteral("   Free space on disk :  --> insufficient.")), qPrintable(log));
@@ -220,14 +240,19 @@ private slots:
                 QDir().mkpath(path(QStringLiteral("a")));
             }
         };
-        QVERIFY(runKestrave({QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")}, swapDisks));
+        QVERIFY(runKestrave(
+            {QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")},
+            swapDisks));
 
         const QStringList asked = transcript().filter(QStringLiteral("ask|"));
         QVERIFY2(asked.size() >= 2, qPrintable(asked.join(QLatin1Char('\n'))));
-        QVERIFY(asked.at(0).startsWith(QStringLiteral("ask|warning|Yes+Cancel+Abort+Retry|The size of your file [ ")));
+        QVERIFY(asked.at(0).startsWith(
+            QStringLiteral("ask|warning|Yes+Cancel+Abort+Retry|The size of your file [ ")));
         QVERIFY(asked.at(0).endsWith(QStringLiteral("|Yes")));
-        QVERIFY(asked.at(1).startsWith(QStringLiteral("ask|information|OK+Cancel|Insert a formatted disk.( N°: 2 )")));
-        QVERIFY2(logText().contains(QStringLiteral("-Segmentation on several disk ---> OK  File number : ")), qPrintable(logText()));
+        QVERIFY(asked.at(1).startsWith(
+            QStringLiteral("ask|information|OK+Cancel|Insert a formatted disk.( N°: 2 )")));
+        QVERIFY2(logText().contains(QStringLiteral("-Segmentation on several disk ---> OK  File number : ")),
+                 qPrintable(logText()));
         QVERIFY(QFileInfo(path(QStringLiteral("disk1/SETUP.EXE"))).isFile());
         QVERIFY(QFileInfo(path(QStringLiteral("disk1/data.001"))).size() <= 1300000);
         // The copy made on C:\ for the cut is gone.
@@ -241,7 +266,8 @@ private slots:
             folders << path(QStringLiteral("disk%1").arg(i));
         int pieces = 0;
         for (const QString& folder : folders) {
-            for (const QFileInfo& piece : QDir(folder).entryInfoList({QStringLiteral("data.0*")}, QDir::Files)) {
+            for (const QFileInfo& piece :
+                 QDir(folder).entryInfoList({QStringLiteral("data.0*")}, QDir::Files)) {
                 QVERIFY(QFile::copy(piece.filePath(), together + QLatin1Char('/') + piece.fileName()));
                 ++pieces;
             }
@@ -257,7 +283,8 @@ private slots:
                     together + QStringLiteral("/data.001"), path(QStringLiteral("restored"))});
         QVERIFY(tool.waitForFinished(60000));
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
-        QCOMPARE(readBytes(path(QStringLiteral("restored/data.zip"))), readBytes(home() + QStringLiteral("/Sas_Zip/data.zip")));
+        QCOMPARE(readBytes(path(QStringLiteral("restored/data.zip"))),
+                 readBytes(home() + QStringLiteral("/Sas_Zip/data.zip")));
     }
 };
 

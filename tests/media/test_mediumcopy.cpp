@@ -17,8 +17,8 @@ namespace {
 
 QString ask(const QString& kind, const QString& buttons, const QString& text, const QString& answer)
 {
-    return QStringLiteral("ask|") + kind + QLatin1Char('|') + buttons + QLatin1Char('|') + Transcript::escape(text) +
-           QLatin1Char('|') + answer;
+    return QStringLiteral("ask|") + kind + QLatin1Char('|') + buttons + QLatin1Char('|') +
+           Transcript::escape(text) + QLatin1Char('|') + answer;
 }
 
 QString diskPrompt(const QString& what, const QString& letter = QStringLiteral("A"))
@@ -107,23 +107,32 @@ private slots:
         QTest::addColumn<QByteArray>("now");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("rotating");
-        QTest::addColumn<QString>("prompt");     // the expected prompt text, empty: no prompt
+        QTest::addColumn<QString>("prompt"); // the expected prompt text, empty: no prompt
         QTest::addColumn<QString>("finalLabel");
         QTest::addColumn<QString>("hint");
         const QByteArray tuesday("2026-12-08T10:00:00");
-        QTest::newRow("fresh medium, set off") << tuesday << "" << false << "" << "KSV-1-3" << "1 writing on this unit.";
-        QTest::newRow("fresh medium, set on") << tuesday << "" << true << "" << "KSV-1-3" << "1 writing on this unit.";
-        QTest::newRow("Monday disk on a Tuesday, set off")
-            << tuesday << "KSV-4-2" << false << "" << "KSV-5-2" << "5 writing on this unit.";
+        QTest::newRow("fresh medium, set off") << tuesday << "" << false << ""
+                                               << "KSV-1-3"
+                                               << "1 writing on this unit.";
+        QTest::newRow("fresh medium, set on") << tuesday << "" << true << ""
+                                              << "KSV-1-3"
+                                              << "1 writing on this unit.";
+        QTest::newRow("Monday disk on a Tuesday, set off") << tuesday << "KSV-4-2" << false << ""
+                                                           << "KSV-5-2"
+                                                           << "5 writing on this unit.";
         // The prompt asks for Tuesday's disk; a fresh disk is put in and accepted.
         QTest::newRow("Monday disk on a Tuesday, set on")
-            << tuesday << "KSV-4-2" << true << diskPrompt(QStringLiteral("disk of Tuesday or a new medium")) << "KSV-1-3"
+            << tuesday << "KSV-4-2" << true << diskPrompt(QStringLiteral("disk of Tuesday or a new medium"))
+            << "KSV-1-3"
             << "1 writing on this unit.";
         QTest::newRow("Monday disk on a Monday, set on")
-            << QByteArray("2026-12-07T10:00:00") << "KSV-4-2" << true << "" << "KSV-5-2" << "5 writing on this unit.";
+            << QByteArray("2026-12-07T10:00:00") << "KSV-4-2" << true << ""
+            << "KSV-5-2"
+            << "5 writing on this unit.";
         QTest::newRow("Monday disk on a Thursday, set on")
             << QByteArray("2026-12-10T10:00:00") << "KSV-4-2" << true
-            << diskPrompt(QStringLiteral("disk of Thuesday or a new medium")) << "KSV-1-5" << "1 writing on this unit.";
+            << diskPrompt(QStringLiteral("disk of Thuesday or a new medium")) << "KSV-1-5"
+            << "1 writing on this unit.";
     }
     void weekdaySetAndLabels()
     {
@@ -148,8 +157,9 @@ private slots:
             QCOMPARE(m_fx->questions(), QStringList());
             QCOMPARE(m_fx->pauses, 0);
         } else {
-            QCOMPARE(m_fx->questions(), QStringList{ask(QStringLiteral("information"), QStringLiteral("OK+Cancel"), prompt,
-                                                        QStringLiteral("OK"))});
+            QCOMPARE(m_fx->questions(),
+                     QStringList{ask(QStringLiteral("information"), QStringLiteral("OK+Cancel"), prompt,
+                                     QStringLiteral("OK"))});
             QCOMPARE(m_fx->pauses, 1);
         }
         QVERIFY(m_fx->log.isEmpty());
@@ -158,7 +168,8 @@ private slots:
         QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
         QTEST(m_fx->driveKey(QStringLiteral("A"), QStringLiteral("label")), "finalLabel");
         QFETCH(QString, finalLabel);
-        QCOMPARE(m_fx->actions(QStringLiteral("label")), QStringList{QStringLiteral("act|label|A: ") + finalLabel});
+        QCOMPARE(m_fx->actions(QStringLiteral("label")),
+                 QStringList{QStringLiteral("act|label|A: ") + finalLabel});
         QTEST(m_fx->exploHint, "hint");
         QCOMPARE(readBytes(m_fx->path(QStringLiteral("a/0812data.zip"))), readBytes(m_fx->workNative()));
     }
@@ -172,10 +183,12 @@ private slots:
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
         QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
-        QCOMPARE(m_fx->log, (QStringList{QStringLiteral("-End copy on medium : A:\\"),
-                                         QStringLiteral("   Free space on disk : 1457664"),
-                                         QStringLiteral("   Creation of : 0812data.zip [%1]  ---> OK ").arg(size)}));
-        QCOMPARE(m_fx->captions, (QStringList{QStringLiteral("- Copy on medium...Wait "), QStringLiteral("- End of copy process.")}));
+        QCOMPARE(m_fx->log,
+                 (QStringList{QStringLiteral("-End copy on medium : A:\\"),
+                              QStringLiteral("   Free space on disk : 1457664"),
+                              QStringLiteral("   Creation of : 0812data.zip [%1]  ---> OK ").arg(size)}));
+        QCOMPARE(m_fx->captions, (QStringList{QStringLiteral("- Copy on medium...Wait "),
+                                              QStringLiteral("- End of copy process.")}));
         QCOMPARE(m_fx->process, QStringList{QStringLiteral("Copying on medium ")});
         QCOMPARE(m_fx->info, QStringLiteral("Copying on medium...Wait"));
         QCOMPARE(m_fx->finalInfos, QStringLiteral("- End of process.    You may quit."));
@@ -194,9 +207,11 @@ private slots:
         QTest::addColumn<int>("prompts");
         QTest::newRow("Cancel") << QStringList{QStringLiteral("Cancel")} << false << "C:\\" << 1;
         QTest::newRow("nobody there") << QStringList{} << false << "C:\\" << 1;
-        QTest::newRow("OK after inserting") << QStringList{QStringLiteral("OK")} << true << "A:\\BACKUP\\" << 1;
+        QTest::newRow("OK after inserting")
+            << QStringList{QStringLiteral("OK")} << true << "A:\\BACKUP\\" << 1;
         QTest::newRow("OK without inserting, then Cancel")
-            << QStringList{QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Cancel")} << false << "C:\\" << 3;
+            << QStringList{QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Cancel")} << false
+            << "C:\\" << 3;
     }
     void noMedium()
     {
@@ -216,7 +231,8 @@ private slots:
         const QStringList asked = m_fx->questions();
         QCOMPARE(asked.size(), prompts);
         QVERIFY2(asked.first().startsWith(QStringLiteral("ask|information|OK+Cancel|") +
-                                          Transcript::escape(diskPrompt(QStringLiteral(" a medium "))) + QLatin1Char('|')),
+                                          Transcript::escape(diskPrompt(QStringLiteral(" a medium "))) +
+                                          QLatin1Char('|')),
                  qPrintable(asked.first()));
         if (destination == QLatin1String("C:\\")) {
             QCOMPARE(m_fx->log, QStringList{NoInsertion});
@@ -235,7 +251,9 @@ private slots:
     {
         m_fx->setDrive(QStringLiteral("A"), QStringLiteral("readonly"), QStringLiteral("1"));
         m_fx->script({QStringLiteral("OK")});
-        m_fx->onPause = [this] { m_fx->setDrive(QStringLiteral("A"), QStringLiteral("readonly"), QStringLiteral("0")); };
+        m_fx->onPause = [this] {
+            m_fx->setDrive(QStringLiteral("A"), QStringLiteral("readonly"), QStringLiteral("0"));
+        };
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         m.VerifPresenceDskSinonDD(destination);
@@ -250,9 +268,12 @@ private slots:
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("readonly");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("writable") << "1" << "0" << false;
-        QTest::newRow("write-protected") << "1" << "1" << true;
-        QTest::newRow("no medium") << "0" << "0" << true;
+        QTest::newRow("writable") << "1"
+                                  << "0" << false;
+        QTest::newRow("write-protected") << "1"
+                                         << "1" << true;
+        QTest::newRow("no medium") << "0"
+                                   << "0" << true;
     }
     void isDiskReadOnly()
     {
@@ -263,7 +284,8 @@ private slots:
         // A file of the user's that bears the test file's name is left exactly as it was.
         QVERIFY(writeBytes(m_fx->path(QStringLiteral("a/A.DAT")), "mine"));
         QTEST(MediumCopy::IsDiskReadOnly(QLatin1Char('a')), "expected");
-        QCOMPARE(QDir(m_fx->path(QStringLiteral("a"))).entryList(QDir::Files), QStringList{QStringLiteral("A.DAT")});
+        QCOMPARE(QDir(m_fx->path(QStringLiteral("a"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("A.DAT")});
         QCOMPARE(readBytes(m_fx->path(QStringLiteral("a/A.DAT"))), QByteArray("mine"));
         QVERIFY(MediumCopy::IsDiskReadOnly(QLatin1Char('Q'))); // no such drive
     }
@@ -301,7 +323,8 @@ private slots:
         QVERIFY(m_fx->actions(QStringLiteral("label")).isEmpty());
         QCOMPARE(m_fx->driveKey(QStringLiteral("C"), QStringLiteral("label")), QStringLiteral("KSV-3-2"));
         QCOMPARE(m_fx->exploHint, QString());
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/Backup/0812data.zip"))), readBytes(m_fx->workNative()));
+        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/Backup/0812data.zip"))),
+                 readBytes(m_fx->workNative()));
     }
 
     void volumeWritesHint_data()
@@ -309,10 +332,18 @@ private slots:
         QTest::addColumn<QString>("drive");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("removable, history") << "A" << "KSV-12-3" << "12 writing on this unit.";
-        QTest::newRow("removable, lower-case mark") << "A" << "ksv-12-3" << "";
-        QTest::newRow("removable, no label") << "A" << "" << "";
-        QTest::newRow("fixed disk") << "C" << "KSV-12-3" << "";
+        QTest::newRow("removable, history") << "A"
+                                            << "KSV-12-3"
+                                            << "12 writing on this unit.";
+        QTest::newRow("removable, lower-case mark") << "A"
+                                                    << "ksv-12-3"
+                                                    << "";
+        QTest::newRow("removable, no label") << "A"
+                                             << ""
+                                             << "";
+        QTest::newRow("fixed disk") << "C"
+                                    << "KSV-12-3"
+                                    << "";
     }
     void volumeWritesHint()
     {
@@ -342,14 +373,16 @@ private slots:
 
         const QString sizeText = sTailleFichier(m_fx->workDos());
         QCOMPARE(m_fx->questions(),
-                 QStringList{ask(QStringLiteral("warning"), QStringLiteral("Yes+Cancel+Abort+Retry"),
-                                 QStringLiteral("The size of your file [ ") + sizeText +
-                                     QStringLiteral(" ] exceed freespace of your floppy disk.\r\n\rYOU HAVE FOUR OPTIONS : \r\n"
-                                                    "- Run split file process                 --> [ Yes ]\r\n"
-                                                    "- Backup copy on hard disk C:\\           --> [ Cancel ]\r\n"
-                                                    "- Abandon data saving process....        --> [ Abandon ]\r\n"
-                                                    "- Put an other disk in drive unit        --> [ Retry ]"),
-                                 QStringLiteral("Yes"))});
+                 QStringList{
+                     ask(QStringLiteral("warning"), QStringLiteral("Yes+Cancel+Abort+Retry"),
+                         QStringLiteral("The size of your file [ ") + sizeText +
+                             QStringLiteral(
+                                 " ] exceed freespace of your floppy disk.\r\n\rYOU HAVE FOUR OPTIONS : \r\n"
+                                 "- Run split file process                 --> [ Yes ]\r\n"
+                                 "- Backup copy on hard disk C:\\           --> [ Cancel ]\r\n"
+                                 "- Abandon data saving process....        --> [ Abandon ]\r\n"
+                                 "- Put an other disk in drive unit        --> [ Retry ]"),
+                         QStringLiteral("Yes"))});
         QCOMPARE(calls, (QStringList{QStringLiteral("C:\\0812data.zip"), QStringLiteral("E:\\BACKUP\\")}));
         QCOMPARE(handedOver, readBytes(m_fx->workNative()));
         QVERIFY(!QFileInfo::exists(m_fx->path(QStringLiteral("c/0812data.zip")))); // the copy is gone
@@ -375,7 +408,8 @@ private slots:
         QCOMPARE(target, QStringLiteral("C:\\BACKUP\\0812data.zip"));
         QCOMPARE(m_fx->questions().size(), 1);
         // C:\BACKUP did not exist: the copy makes it.
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/BACKUP/0812data.zip"))), readBytes(m_fx->workNative()));
+        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/BACKUP/0812data.zip"))),
+                 readBytes(m_fx->workNative()));
         QVERIFY(QDir(m_fx->path(QStringLiteral("e"))).entryList(QDir::Files).isEmpty());
         QVERIFY(m_fx->actions(QStringLiteral("label")).isEmpty());
         QCOMPARE(m_fx->log.at(2), QStringLiteral("-End copy on medium : C:\\"));
@@ -507,8 +541,10 @@ private slots:
         QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), result);
         QCOMPARE(m_fx->errors, QStringList{text});
         QCOMPARE(m_fx->process, (QStringList{QStringLiteral("Copying on medium "), text}));
-        QCOMPARE(m_fx->log.mid(2), (QStringList{text, QStringLiteral("   Creation of : 0812data.zip [0]  ---> ERRORS !")}));
-        QCOMPARE(m_fx->finalInfos, QStringLiteral("WARNING... Error on storage unit. Make a new data saving !"));
+        QCOMPARE(m_fx->log.mid(2),
+                 (QStringList{text, QStringLiteral("   Creation of : 0812data.zip [0]  ---> ERRORS !")}));
+        QCOMPARE(m_fx->finalInfos,
+                 QStringLiteral("WARNING... Error on storage unit. Make a new data saving !"));
         QVERIFY(!m_fx->captions.contains(QStringLiteral("- End of copy process.")));
     }
 
@@ -520,7 +556,8 @@ private slots:
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
         QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), -3);
-        QCOMPARE(m_fx->errors, QStringList{QStringLiteral("Invalid or noexistent Archivework.zip  ---> ERRORS !")});
+        QCOMPARE(m_fx->errors,
+                 QStringList{QStringLiteral("Invalid or noexistent Archivework.zip  ---> ERRORS !")});
         QVERIFY(!QFileInfo::exists(m_fx->path(QStringLiteral("a/0812data.zip"))));
     }
 

@@ -73,8 +73,10 @@ private slots:
         QTest::addColumn<bool>("startedWithArguments");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination");
-        QTest::newRow("a run") << true << "C:\\0812data.zip" << "A:\\BACKUP\\";
-        QTest::newRow("the welcome view") << false << "" << "C:\\";
+        QTest::newRow("a run") << true << "C:\\0812data.zip"
+                               << "A:\\BACKUP\\";
+        QTest::newRow("the welcome view") << false << ""
+                                          << "C:\\";
     }
     void fillsTheWindowOnlyForARun()
     {
@@ -88,14 +90,16 @@ private slots:
             w->ComboDestCut->setEditText(QStringLiteral("C:\\pieces\\"));
             w->CancelClick();
         });
-        const QString chosen = showSpanWindow(m_context, QStringLiteral("C:\\0812data.zip"), QStringLiteral("A:\\BACKUP\\"),
-                                              nullptr, SpanWindowDriver::Person);
+        const QString chosen =
+            showSpanWindow(m_context, QStringLiteral("C:\\0812data.zip"), QStringLiteral("A:\\BACKUP\\"),
+                           nullptr, SpanWindowDriver::Person);
         QTEST(seenSource, "source");
         QTEST(seenDestination, "destination");
         QCOMPARE(chosen, QStringLiteral("C:\\pieces\\"));
         // A run's Cancel is a rejected split; the welcome view's is not.
-        QCOMPARE(m_errors, startedWithArguments ? QStringList{QStringLiteral("Split rejection or cancel by user.")}
-                                                : QStringList{});
+        QCOMPARE(m_errors, startedWithArguments
+                               ? QStringList{QStringLiteral("Split rejection or cancel by user.")}
+                               : QStringList{});
     }
 
     // Yes in the four-options dialog: the archive is copied to C:\, cut by the window into
@@ -173,8 +177,10 @@ private slots:
 
         const QStringList asked = m_fx->questions();
         QCOMPARE(asked.size(), 2);
-        QVERIFY(asked.at(0).startsWith(QLatin1String("ask|warning|Yes+Cancel+Abort+Retry|The size of your file [ ")));
-        QCOMPARE(asked.at(1), QStringLiteral("ask|information|OK+Cancel|Insert a formatted disk.( N°: 2 )\\rthen click Ok to continue|OK"));
+        QVERIFY(asked.at(0).startsWith(
+            QLatin1String("ask|warning|Yes+Cancel+Abort+Retry|The size of your file [ ")));
+        QCOMPARE(asked.at(1), QStringLiteral("ask|information|OK+Cancel|Insert a formatted disk.( N°: 2 "
+                                             ")\\rthen click Ok to continue|OK"));
         QCOMPARE(QDir(m_fx->path(QStringLiteral("disk1"))).entryList(QDir::Files, QDir::Name),
                  (QStringList{QStringLiteral("0812data.001"), QStringLiteral("SETUP.EXE")}));
         QCOMPARE(QDir(m_fx->path(QStringLiteral("e"))).entryList(QDir::Files, QDir::Name),
@@ -188,12 +194,16 @@ private slots:
         // Both disks' pieces side by side restore the archive.
         const QString together = m_fx->path(QStringLiteral("together"));
         QVERIFY(QDir().mkpath(together));
-        QVERIFY(QFile::copy(m_fx->path(QStringLiteral("disk1/0812data.001")), together + QStringLiteral("/0812data.001")));
-        QVERIFY(QFile::copy(m_fx->path(QStringLiteral("e/0812data.002")), together + QStringLiteral("/0812data.002")));
+        QVERIFY(QFile::copy(m_fx->path(QStringLiteral("disk1/0812data.001")),
+                            together + QStringLiteral("/0812data.001")));
+        QVERIFY(QFile::copy(m_fx->path(QStringLiteral("e/0812data.002")),
+                            together + QStringLiteral("/0812data.002")));
         TBackupFile engine;
         engine.setOnNeedDisk([](TBackupFile*, quint16, bool& Continue) { Continue = true; });
-        QVERIFY(engine.Restore(together + QStringLiteral("/0812data.001"), m_fx->path(QStringLiteral("restored"))));
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("restored/0812data.zip"))), readBytes(m_fx->workNative()));
+        QVERIFY(engine.Restore(together + QStringLiteral("/0812data.001"),
+                               m_fx->path(QStringLiteral("restored"))));
+        QCOMPARE(readBytes(m_fx->path(QStringLiteral("restored/0812data.zip"))),
+                 readBytes(m_fx->workNative()));
     }
 
     // A scripted run whose cut is refused (the archive is smaller than one piece): the window

@@ -18,7 +18,9 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "flock") == 0) {
         result = flock(fd, LOCK_EX);
     } else {
-        struct flock lock {};
+        struct flock lock
+        {
+        };
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         result = fcntl(fd, std::strcmp(argv[1], "ofd") == 0 ? F_OFD_SETLK : F_SETLK, &lock);

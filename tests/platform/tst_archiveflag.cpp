@@ -39,7 +39,8 @@ void TestArchiveFlag::setUntilClearedThenSetByAChange()
     // A new modification time sets the flag again, even with the same size and content.
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(-3600), QFileDevice::FileModificationTime));
+    QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(-3600),
+                          QFileDevice::FileModificationTime));
     f.close();
     QVERIFY(ArchiveFlag::isSet(file));
     QVERIFY(ArchiveFlag::clear(file));
@@ -47,7 +48,8 @@ void TestArchiveFlag::setUntilClearedThenSetByAChange()
 
     // A time moved back (a file restored from an older copy) counts as a change as well.
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addMSecs(-1), QFileDevice::FileModificationTime));
+    QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addMSecs(-1),
+                          QFileDevice::FileModificationTime));
     f.close();
     QVERIFY(ArchiveFlag::isSet(file));
 }

@@ -38,8 +38,9 @@ public:
         QString options = QStringLiteral("size=%1").arg(bytes);
         if (readOnly)
             options += QStringLiteral(",ro");
-        m_mounted = runCommand(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                          options, QStringLiteral("ksvtest"), folder});
+        m_mounted = runCommand(QStringLiteral("mount"),
+                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                                QStringLiteral("ksvtest"), folder});
     }
     ~SmallMount()
     {
@@ -131,7 +132,8 @@ void TestFolderSpace::separateMountInsideADrive()
         QVERIFY(test::writeFile(root + QStringLiteral("/drives.ini"), "[E]\nroot=drive\n"));
         services = std::make_unique<SimulatedDriveServices>(root + QStringLiteral("/drives.ini"));
     } else {
-        QVERIFY(test::writeFile(root + QStringLiteral("/prog/kestrave.ini"), "[drives]\nE=" + root.toUtf8() + "/drive\n"));
+        QVERIFY(test::writeFile(root + QStringLiteral("/prog/kestrave.ini"),
+                                "[drives]\nE=" + root.toUtf8() + "/drive\n"));
         test::setEnv("KESTRAVE_HOME", root + QStringLiteral("/prog"));
         services = std::make_unique<LinuxDriveServices>();
     }
@@ -162,8 +164,9 @@ void TestFolderSpace::plainUserWritesOutsideTheHomeFolder()
     // A folder of the plain user's own under /tmp, far from the drive root "/" it cannot write.
     QTemporaryDir tmp(QStringLiteral("/tmp/ksv-plain-XXXXXX"));
     QVERIFY(tmp.isValid());
-    QVERIFY(QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
     const QString mine = tmp.path() + QStringLiteral("/mine");
     QVERIFY(test::writeFile(mine + QStringLiteral("/file.txt"), QByteArray(5000, 'k')));
     QVERIFY(QDir().mkpath(mine + QStringLiteral("/home")));
@@ -182,7 +185,8 @@ void TestFolderSpace::plainUserWritesOutsideTheHomeFolder()
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(setpriv, QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                      QStringLiteral("--clear-groups"),
-                                     qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/ksvtool")} + args);
+                                     qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/ksvtool")} +
+                             args);
         const bool finished = p.waitForFinished(60000);
         *output = QString::fromLocal8Bit(p.readAll());
         return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -198,7 +202,8 @@ void TestFolderSpace::plainUserWritesOutsideTheHomeFolder()
                             &output),
              0);
     QCOMPARE(output.trimmed(), QStringLiteral("0"));
-    QCOMPARE(test::readFile(mine + QStringLiteral("/b.zip")), test::readFile(mine + QStringLiteral("/a.zip")));
+    QCOMPARE(test::readFile(mine + QStringLiteral("/b.zip")),
+             test::readFile(mine + QStringLiteral("/a.zip")));
     // The plain user really is refused where it may not write: the drive root itself.
     QVERIFY(runAsPlainUser({QStringLiteral("zip"), QStringLiteral("copy"), mine + QStringLiteral("/a.zip"),
                             QStringLiteral("/ksv-plain-user-test.zip")},

@@ -46,7 +46,8 @@ void TestLinuxDrives::defaults()
     installDriveServices(new LinuxDriveServices);
     QCOMPARE(DosPath::fromNative(QDir::homePath() + QStringLiteral("/Backup/a.zip")).value_or(QString()),
              QStringLiteral("C:\\Backup\\a.zip"));
-    QCOMPARE(DosPath::fromNative(QStringLiteral("/etc/hosts")).value_or(QString()), QStringLiteral("D:\\etc\\hosts"));
+    QCOMPARE(DosPath::fromNative(QStringLiteral("/etc/hosts")).value_or(QString()),
+             QStringLiteral("D:\\etc\\hosts"));
 }
 
 void TestLinuxDrives::settingsOverrideAddAndRemoveLetters()
@@ -56,23 +57,25 @@ void TestLinuxDrives::settingsOverrideAddAndRemoveLetters()
     QVERIFY(QDir().mkpath(root + QStringLiteral("/data")));
     QVERIFY(QDir().mkpath(QDir::homePath() + QStringLiteral("/sub")));
     QVERIFY(test::writeFile(root + QStringLiteral("/prog/kestrave.ini"),
-                            "[general]\ndm=1\n[drives]\nc=" + root.toUtf8() + "/data\nX:=~/sub\nD=\nbad=/tmp\nY=/no/such/folder\n"));
+                            "[general]\ndm=1\n[drives]\nc=" + root.toUtf8() +
+                                "/data\nX:=~/sub\nD=\nbad=/tmp\nY=/no/such/folder\n"));
     test::setEnv("KESTRAVE_HOME", root + QStringLiteral("/prog"));
     auto* services = new LinuxDriveServices;
     installDriveServices(services);
 
     QCOMPARE(services->drive(QLatin1Char('C'))->root, root + QStringLiteral("/data"));
     QCOMPARE(services->drive(QLatin1Char('X'))->root, QDir::homePath() + QStringLiteral("/sub"));
-    QVERIFY(!services->drive(QLatin1Char('D')));   // an empty value removes the letter
+    QVERIFY(!services->drive(QLatin1Char('D'))); // an empty value removes the letter
     for (const DriveInfo& d : services->drives())
         QVERIFY2(d.root != QStringLiteral("/tmp"), "a key that is no letter gives no drive");
-    QVERIFY(services->drive(QLatin1Char('Y')));    // a letter whose folder is missing...
+    QVERIFY(services->drive(QLatin1Char('Y')));          // a letter whose folder is missing...
     QVERIFY(!services->mediumPresent(QLatin1Char('Y'))); // ...holds no medium
     QCOMPARE(DosPath::toNative(QStringLiteral("Y:\\f")), QString());
 
     QVERIFY(test::writeFile(root + QStringLiteral("/data/Report.TXT"), "r"));
     QCOMPARE(DosPath::toNative(QStringLiteral("c:\\REPORT.txt")), root + QStringLiteral("/data/Report.TXT"));
-    QCOMPARE(DosPath::fromNative(root + QStringLiteral("/data/x")).value_or(QString()), QStringLiteral("C:\\x"));
+    QCOMPARE(DosPath::fromNative(root + QStringLiteral("/data/x")).value_or(QString()),
+             QStringLiteral("C:\\x"));
     // Without D: the rest of the file system is outside every drive.
     QVERIFY(!DosPath::fromNative(QStringLiteral("/etc/hosts")));
 }

@@ -68,13 +68,20 @@ void TestMountTable::classify_data()
     QTest::addColumn<bool>("removable");
     QTest::addColumn<int>("type");
 
-    QTest::newRow("optical device") << "udf" << "/dev/sr1" << true << int(DriveType::CdRom);
-    QTest::newRow("iso image anywhere") << "iso9660" << "/dev/loop3" << false << int(DriveType::CdRom);
-    QTest::newRow("network share") << "cifs" << "//server/share" << false << int(DriveType::Remote);
-    QTest::newRow("ssh file system") << "fuse.sshfs" << "me@host:" << false << int(DriveType::Remote);
-    QTest::newRow("memory") << "tmpfs" << "tmpfs" << false << int(DriveType::RamDisk);
-    QTest::newRow("removable device") << "vfat" << "/dev/sdb1" << true << int(DriveType::Removable);
-    QTest::newRow("fixed disk") << "ext4" << "/dev/nvme0n1p2" << false << int(DriveType::Fixed);
+    QTest::newRow("optical device") << "udf"
+                                    << "/dev/sr1" << true << int(DriveType::CdRom);
+    QTest::newRow("iso image anywhere") << "iso9660"
+                                        << "/dev/loop3" << false << int(DriveType::CdRom);
+    QTest::newRow("network share") << "cifs"
+                                   << "//server/share" << false << int(DriveType::Remote);
+    QTest::newRow("ssh file system") << "fuse.sshfs"
+                                     << "me@host:" << false << int(DriveType::Remote);
+    QTest::newRow("memory") << "tmpfs"
+                            << "tmpfs" << false << int(DriveType::RamDisk);
+    QTest::newRow("removable device") << "vfat"
+                                      << "/dev/sdb1" << true << int(DriveType::Removable);
+    QTest::newRow("fixed disk") << "ext4"
+                                << "/dev/nvme0n1p2" << false << int(DriveType::Fixed);
 }
 
 void TestMountTable::classify()
@@ -83,7 +90,8 @@ void TestMountTable::classify()
     QFETCH(QString, source);
     QFETCH(bool, removable);
     QFETCH(int, type);
-    QCOMPARE(int(MountTable::classify(MountEntry{QStringLiteral("/x"), fsType, source, false}, removable)), type);
+    QCOMPARE(int(MountTable::classify(MountEntry{QStringLiteral("/x"), fsType, source, false}, removable)),
+             type);
 }
 
 void TestMountTable::mediaOfTheUser()
@@ -93,9 +101,11 @@ void TestMountTable::mediaOfTheUser()
         roots << m.root + QLatin1Char('=') + driveTypeName(m.type);
     // /mnt/nas is remote and /mnt/data a fixed disk: reachable through D:, no letter of their own.
     // Another user's media and look-alike folders are not ours.
-    QCOMPARE(roots, QStringList({QStringLiteral("/media/ann/MY STICK=removable"), QStringLiteral("/media/ann/FLOPPY=removable"),
-                                 QStringLiteral("/media/ann/CDROM=cdrom"), QStringLiteral("/run/media/ann/BACKUP=removable"),
-                                 QStringLiteral("/mnt/usb=removable")}));
+    QCOMPARE(roots,
+             QStringList(
+                 {QStringLiteral("/media/ann/MY STICK=removable"),
+                  QStringLiteral("/media/ann/FLOPPY=removable"), QStringLiteral("/media/ann/CDROM=cdrom"),
+                  QStringLiteral("/run/media/ann/BACKUP=removable"), QStringLiteral("/mnt/usb=removable")}));
 }
 
 void TestMountTable::letters_data()
@@ -104,11 +114,14 @@ void TestMountTable::letters_data()
     QTest::addColumn<QString>("expected"); // letter=root, joined by "|"
 
     QTest::newRow("floppy takes A, others B then E on in mount order")
-        << "CD" << "A=/media/ann/FLOPPY|B=/media/ann/MY STICK|E=/media/ann/CDROM|F=/run/media/ann/BACKUP|G=/mnt/usb";
+        << "CD"
+        << "A=/media/ann/FLOPPY|B=/media/ann/MY STICK|E=/media/ann/CDROM|F=/run/media/ann/BACKUP|G=/mnt/usb";
     QTest::newRow("letters of the settings file are skipped")
-        << "CDBF" << "A=/media/ann/FLOPPY|E=/media/ann/MY STICK|G=/media/ann/CDROM|H=/run/media/ann/BACKUP|I=/mnt/usb";
+        << "CDBF"
+        << "A=/media/ann/FLOPPY|E=/media/ann/MY STICK|G=/media/ann/CDROM|H=/run/media/ann/BACKUP|I=/mnt/usb";
     QTest::newRow("A taken: the floppy queues like the rest")
-        << "ACD" << "B=/media/ann/MY STICK|E=/media/ann/FLOPPY|F=/media/ann/CDROM|G=/run/media/ann/BACKUP|H=/mnt/usb";
+        << "ACD"
+        << "B=/media/ann/MY STICK|E=/media/ann/FLOPPY|F=/media/ann/CDROM|G=/run/media/ann/BACKUP|H=/mnt/usb";
 }
 
 void TestMountTable::letters()
@@ -127,9 +140,11 @@ void TestMountTable::letters()
 void TestMountTable::mountOfPath()
 {
     const auto entries = MountTable::parse(QString::fromLatin1(kMountinfo));
-    QCOMPARE(MountTable::mountOf(entries, QStringLiteral("/mnt/nas/dir/file"))->fsType, QStringLiteral("nfs4"));
+    QCOMPARE(MountTable::mountOf(entries, QStringLiteral("/mnt/nas/dir/file"))->fsType,
+             QStringLiteral("nfs4"));
     QCOMPARE(MountTable::mountOf(entries, QStringLiteral("/mnt/nasty"))->mountPoint, QStringLiteral("/"));
-    QCOMPARE(MountTable::mountOf(entries, QStringLiteral("/media/ann/MY STICK"))->source, QStringLiteral("/dev/sdb1"));
+    QCOMPARE(MountTable::mountOf(entries, QStringLiteral("/media/ann/MY STICK"))->source,
+             QStringLiteral("/dev/sdb1"));
     // No floppy-size medium: A: stays free, the first medium takes B:.
     QList<MountedMedium> media{{QStringLiteral("/media/ann/BIG"), DriveType::Removable, {}, 1LL << 33},
                                {QStringLiteral("/media/ann/UNKNOWN"), DriveType::Removable, {}, -1}};

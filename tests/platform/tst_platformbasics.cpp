@@ -42,13 +42,20 @@ void TestPlatformBasics::parseNow_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // ISO text, empty: not fixed
 
-    QTest::newRow("documented form") << "2024-03-07T14:05:09" << "2024-03-07T14:05:09";
-    QTest::newRow("blanks around") << "  2025-12-31T23:59:59 " << "2025-12-31T23:59:59";
-    QTest::newRow("month 13") << "2024-13-01T00:00:00" << "";
-    QTest::newRow("date only") << "2024-03-07" << "";
-    QTest::newRow("space instead of T") << "2024-03-07 14:05:09" << "";
-    QTest::newRow("word") << "yesterday" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("documented form") << "2024-03-07T14:05:09"
+                                     << "2024-03-07T14:05:09";
+    QTest::newRow("blanks around") << "  2025-12-31T23:59:59 "
+                                   << "2025-12-31T23:59:59";
+    QTest::newRow("month 13") << "2024-13-01T00:00:00"
+                              << "";
+    QTest::newRow("date only") << "2024-03-07"
+                               << "";
+    QTest::newRow("space instead of T") << "2024-03-07 14:05:09"
+                                        << "";
+    QTest::newRow("word") << "yesterday"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPlatformBasics::parseNow()
@@ -141,7 +148,8 @@ void TestPlatformBasics::programFolderFromKestraveHome()
     QVERIFY(QFileInfo(home).isDir()); // made when missing
 
     // Its DOS form through the drive table, with one trailing backslash.
-    QVERIFY(test::writeFile(tmp.path() + QStringLiteral("/drives.ini"), "[C]\nroot=" + tmp.path().toUtf8() + "\n"));
+    QVERIFY(test::writeFile(tmp.path() + QStringLiteral("/drives.ini"),
+                            "[C]\nroot=" + tmp.path().toUtf8() + "\n"));
     test::setEnv("KESTRAVE_DRIVES", tmp.path() + QStringLiteral("/drives.ini"));
     installDriveServices(nullptr);
     QCOMPARE(ProgramFolder::dos(), QStringLiteral("C:\\prog\\Kestrave\\"));
@@ -161,8 +169,10 @@ void TestPlatformBasics::assetsLookup()
     QVERIFY(test::writeFile(tmp.path() + QStringLiteral("/Sonar.WAV"), "riff"));
     QVERIFY(test::writeFile(tmp.path() + QStringLiteral("/Help/Index.html"), "<p>"));
     QVERIFY(QDir().mkpath(tmp.path() + QStringLiteral("/folder.ico")));
-    QCOMPARE(ProgramFolder::findAsset(QStringLiteral("sonar.wav")), tmp.path() + QStringLiteral("/Sonar.WAV"));
-    QCOMPARE(ProgramFolder::findAsset(QStringLiteral("help\\index.html")), tmp.path() + QStringLiteral("/Help/Index.html"));
+    QCOMPARE(ProgramFolder::findAsset(QStringLiteral("sonar.wav")),
+             tmp.path() + QStringLiteral("/Sonar.WAV"));
+    QCOMPARE(ProgramFolder::findAsset(QStringLiteral("help\\index.html")),
+             tmp.path() + QStringLiteral("/Help/Index.html"));
     QCOMPARE(ProgramFolder::findAsset(QStringLiteral("missing.gif")), QString());
     QCOMPARE(ProgramFolder::findAsset(QStringLiteral("folder.ico")), QString()); // a folder is no asset
     // Beside the executable, when the program folder lacks it: the test executable itself.
@@ -178,7 +188,8 @@ void TestPlatformBasics::companionPrograms_data()
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QTest::newRow("upper case with .EXE") << self.toUpper() + QStringLiteral(".EXE") << true;
     QTest::newRow("mixed case, no extension") << self.left(1).toUpper() + self.mid(1) << true;
-    QTest::newRow("with a Windows folder") << QStringLiteral("C:\\Program Files\\Kestrave\\") + self + QStringLiteral(".exe") << true;
+    QTest::newRow("with a Windows folder")
+        << QStringLiteral("C:\\Program Files\\Kestrave\\") + self + QStringLiteral(".exe") << true;
     QTest::newRow("not built") << "Ksv_NoSuchCompanion.exe" << false;
     QTest::newRow("empty") << "" << false;
 }
@@ -187,7 +198,8 @@ void TestPlatformBasics::companionPrograms()
 {
     QFETCH(QString, windowsName);
     QFETCH(bool, found);
-    QCOMPARE(ProgramFolder::companionProgram(windowsName), found ? QCoreApplication::applicationFilePath() : QString());
+    QCOMPARE(ProgramFolder::companionProgram(windowsName),
+             found ? QCoreApplication::applicationFilePath() : QString());
 }
 
 QTEST_GUILESS_MAIN(TestPlatformBasics)

@@ -1,6 +1,6 @@
 // The real Qt dialogs behind the dialogs service, driven offscreen.
-#include "PlatformTestSupport.h"
 #include "MessageDialog.h"
+#include "PlatformTestSupport.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"
 
@@ -9,15 +9,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -76,11 +76,16 @@ void TestQtDialogs::qtFilter_data()
 {
     QTest::addColumn<QString>("windows");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("two filters") << "Zip files|*.zip|All files|*.*" << "Zip files (*.zip);;All files (*.*)";
-    QTest::newRow("several patterns") << "Archives|*.zip;*.exe" << "Archives (*.zip *.exe)";
-    QTest::newRow("description already shows patterns") << "Queries (*.ksv)|*.ksv" << "Queries (*.ksv)";
-    QTest::newRow("Qt form unchanged") << "Images (*.png *.gif)" << "Images (*.png *.gif)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two filters") << "Zip files|*.zip|All files|*.*"
+                                 << "Zip files (*.zip);;All files (*.*)";
+    QTest::newRow("several patterns") << "Archives|*.zip;*.exe"
+                                      << "Archives (*.zip *.exe)";
+    QTest::newRow("description already shows patterns") << "Queries (*.ksv)|*.ksv"
+                                                        << "Queries (*.ksv)";
+    QTest::newRow("Qt form unchanged") << "Images (*.png *.gif)"
+                                       << "Images (*.png *.gif)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestQtDialogs::qtFilter()
@@ -169,8 +174,8 @@ void TestQtDialogs::buttonsKeepTheTextsOrderAndArrowsLineUp()
     QCOMPARE(dialogs().message(MessageKind::Warning, text,
                                {Button::Yes, Button::Cancel, Button::Abort, Button::Retry}),
              Button::Abort);
-    QCOMPARE(shownButtons, (QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel"), QStringLiteral("Abort"),
-                                        QStringLiteral("Retry")}));
+    QCOMPARE(shownButtons, (QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel"),
+                                        QStringLiteral("Abort"), QStringLiteral("Retry")}));
     QCOMPARE(arrowColumns, (QList<int>{1, 1, 1, 1}));
     QCOMPARE(title, QApplication::applicationDisplayName());
 }
@@ -182,11 +187,14 @@ void TestQtDialogs::escapeGivesTheSafeAnswer()
         hasIcon = modal->findChild<QLabel*>(QStringLiteral("icon")) != nullptr;
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    QCOMPARE(dialogs().message(MessageKind::Confirmation, QStringLiteral("Shut down?"), {Button::Yes, Button::No}), Button::No);
+    QCOMPARE(
+        dialogs().message(MessageKind::Confirmation, QStringLiteral("Shut down?"), {Button::Yes, Button::No}),
+        Button::No);
     QVERIFY(hasIcon);
     // Enter takes the first button.
     whenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
-    QCOMPARE(dialogs().message(MessageKind::Plain, QStringLiteral("Go?"), {Button::Yes, Button::No}), Button::Yes);
+    QCOMPARE(dialogs().message(MessageKind::Plain, QStringLiteral("Go?"), {Button::Yes, Button::No}),
+             Button::Yes);
 }
 
 // File dialogs open on a drive, never in the process's current folder, list the drives that
@@ -233,13 +241,15 @@ void TestQtDialogs::fileDialogsStartOnADrive()
 
     const Shown anywhere = show([] { return dialogs().openFile(QStringLiteral("Open"), QString()); });
     QCOMPARE(anywhere.directory, c);
-    QCOMPARE(anywhere.sideBar, (QList<QUrl>{QUrl::fromLocalFile(c), QUrl::fromLocalFile(root + QStringLiteral("/d"))}));
+    QCOMPARE(anywhere.sideBar,
+             (QList<QUrl>{QUrl::fromLocalFile(c), QUrl::fromLocalFile(root + QStringLiteral("/d"))}));
 
-    const Shown missingFolder =
-        show([] { return dialogs().saveFile(QStringLiteral("Save"), QStringLiteral("C:\\Data\\New\\x.zip")); });
+    const Shown missingFolder = show(
+        [] { return dialogs().saveFile(QStringLiteral("Save"), QStringLiteral("C:\\Data\\New\\x.zip")); });
     QCOMPARE(missingFolder.directory, c + QStringLiteral("/Data"));
-    QVERIFY2(missingFolder.nameColumn >= missingFolder.nameWidth,
-             qPrintable(QStringLiteral("%1 < %2").arg(missingFolder.nameColumn).arg(missingFolder.nameWidth)));
+    QVERIFY2(
+        missingFolder.nameColumn >= missingFolder.nameWidth,
+        qPrintable(QStringLiteral("%1 < %2").arg(missingFolder.nameColumn).arg(missingFolder.nameWidth)));
 
     const Shown outside =
         show([this] { return dialogs().chooseFolder(QStringLiteral("Folder"), m_tmp.path()); });
@@ -257,11 +267,13 @@ void TestQtDialogs::passwordBoxMasksAndAnswers()
         edit->setText(QStringLiteral("abc"));
         qobject_cast<QDialog*>(modal)->accept();
     });
-    QCOMPARE(dialogs().password(QStringLiteral("Password"), QStringLiteral("Type it:")), std::optional<QString>(QStringLiteral("abc")));
+    QCOMPARE(dialogs().password(QStringLiteral("Password"), QStringLiteral("Type it:")),
+             std::optional<QString>(QStringLiteral("abc")));
     QCOMPARE(mode, QLineEdit::Password);
 
     whenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    QCOMPARE(dialogs().input(QStringLiteral("Name"), QStringLiteral("Name:"), QStringLiteral("x")), std::nullopt);
+    QCOMPARE(dialogs().input(QStringLiteral("Name"), QStringLiteral("Name:"), QStringLiteral("x")),
+             std::nullopt);
 }
 
 void TestQtDialogs::installKeepsScriptedServiceWhenScripted()

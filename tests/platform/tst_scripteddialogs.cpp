@@ -74,7 +74,8 @@ void TestScriptedDialogs::safeAnswer_data()
     QTest::newRow("Yes and No") << Buttons{Button::Yes, Button::No} << Button::No;
     QTest::newRow("Yes, No and Cancel") << Buttons{Button::Yes, Button::No, Button::Cancel} << Button::Cancel;
     QTest::newRow("Retry and Cancel") << Buttons{Button::Retry, Button::Cancel} << Button::Cancel;
-    QTest::newRow("Abort, Retry and Ignore: the first") << Buttons{Button::Abort, Button::Retry, Button::Ignore} << Button::Abort;
+    QTest::newRow("Abort, Retry and Ignore: the first")
+        << Buttons{Button::Abort, Button::Retry, Button::Ignore} << Button::Abort;
     QTest::newRow("none given: OK") << Buttons{} << Button::Ok;
 }
 
@@ -87,7 +88,8 @@ void TestScriptedDialogs::safeAnswer()
 
 void TestScriptedDialogs::buttonNames()
 {
-    for (const Button b : {Button::Ok, Button::Cancel, Button::Abort, Button::Retry, Button::Ignore, Button::Yes, Button::No})
+    for (const Button b :
+         {Button::Ok, Button::Cancel, Button::Abort, Button::Retry, Button::Ignore, Button::Yes, Button::No})
         QCOMPARE(buttonFromName(buttonName(b)), std::optional<Button>(b));
     QCOMPARE(buttonFromName(QStringLiteral(" yes ")), std::optional<Button>(Button::Yes));
     QCOMPARE(buttonFromName(QStringLiteral("CANCEL")), std::optional<Button>(Button::Cancel));
@@ -101,16 +103,24 @@ void TestScriptedDialogs::scriptAnsweredInOrderThenSafeAnswers()
     // CRLF line ends and blank lines are tolerated.
     useScript("Yes\r\n\r\ntext: two words \r\nOK\r\ntext:s3cret\r\npath:C:\\Data\\\r\ncancel\r\nRetry\r\n");
     Dialogs& d = dialogs();
-    QCOMPARE(d.message(MessageKind::Confirmation, QStringLiteral("Replace it?"), {Button::Yes, Button::No}), Button::Yes);
-    QCOMPARE(d.input(QStringLiteral("Name"), QStringLiteral("Archive name:")), std::optional<QString>(QStringLiteral(" two words ")));
+    QCOMPARE(d.message(MessageKind::Confirmation, QStringLiteral("Replace it?"), {Button::Yes, Button::No}),
+             Button::Yes);
+    QCOMPARE(d.input(QStringLiteral("Name"), QStringLiteral("Archive name:")),
+             std::optional<QString>(QStringLiteral(" two words ")));
     QCOMPARE(d.input(QStringLiteral("Name"), QStringLiteral("Keep:"), QStringLiteral("initial")),
              std::optional<QString>(QStringLiteral("initial")));
-    QCOMPARE(d.password(QStringLiteral("Password"), QStringLiteral("Type it:")), std::optional<QString>(QStringLiteral("s3cret")));
-    QCOMPARE(d.chooseFolder(QStringLiteral("Target folder"), QStringLiteral("C:\\")), std::optional<QString>(QStringLiteral("C:\\Data\\")));
+    QCOMPARE(d.password(QStringLiteral("Password"), QStringLiteral("Type it:")),
+             std::optional<QString>(QStringLiteral("s3cret")));
+    QCOMPARE(d.chooseFolder(QStringLiteral("Target folder"), QStringLiteral("C:\\")),
+             std::optional<QString>(QStringLiteral("C:\\Data\\")));
     QCOMPARE(d.openFile(QStringLiteral("Open a query"), QStringLiteral("C:\\")), std::nullopt);
-    QCOMPARE(d.message(MessageKind::Error, QStringLiteral("Disk full"), {Button::Abort, Button::Retry, Button::Ignore}), Button::Retry);
+    QCOMPARE(d.message(MessageKind::Error, QStringLiteral("Disk full"),
+                       {Button::Abort, Button::Retry, Button::Ignore}),
+             Button::Retry);
     // The script is used up: safe answers from here on.
-    QCOMPARE(d.message(MessageKind::Warning, QStringLiteral("Go on?"), {Button::Yes, Button::No, Button::Cancel}), Button::Cancel);
+    QCOMPARE(
+        d.message(MessageKind::Warning, QStringLiteral("Go on?"), {Button::Yes, Button::No, Button::Cancel}),
+        Button::Cancel);
     QCOMPARE(d.message(MessageKind::Information, QStringLiteral("Done")), Button::Ok);
     QCOMPARE(d.input(QStringLiteral("Name"), QStringLiteral("Again:"), QStringLiteral("x")), std::nullopt);
     QCOMPARE(d.saveFile(QStringLiteral("Save as"), QStringLiteral("C:\\")), std::nullopt);
@@ -137,14 +147,24 @@ void TestScriptedDialogs::answerThatDoesNotFit_data()
     QTest::addColumn<QString>("askLine");
     QTest::addColumn<QString>("shown"); // the unfitting line as the transcript quotes it
 
-    QTest::newRow("Yes offered only OK and Cancel") << QByteArray("Yes\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel" << "Yes";
-    QTest::newRow("text for a message box") << QByteArray("text:x\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel" << "text:*";
-    QTest::newRow("password for a message box") << QByteArray("TEXT:s3cret pw\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel"
-                                                << "TEXT:*********";
-    QTest::newRow("unknown word") << QByteArray("Perhaps\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel" << "Perhaps";
-    QTest::newRow("path for an input box") << QByteArray("path:C:\\x\n") << 1 << "ask|input|OK+Cancel|Q|cancel" << "path:C:\\x";
-    QTest::newRow("Yes for an input box") << QByteArray("Yes\n") << 1 << "ask|input|OK+Cancel|Q|cancel" << "Yes";
-    QTest::newRow("password for a file dialog") << QByteArray("text:hunter2\n") << 2 << "ask|open|OK+Cancel|Q|cancel" << "text:*******";
+    QTest::newRow("Yes offered only OK and Cancel")
+        << QByteArray("Yes\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel"
+        << "Yes";
+    QTest::newRow("text for a message box") << QByteArray("text:x\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel"
+                                            << "text:*";
+    QTest::newRow("password for a message box")
+        << QByteArray("TEXT:s3cret pw\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel"
+        << "TEXT:*********";
+    QTest::newRow("unknown word") << QByteArray("Perhaps\n") << 0 << "ask|plain|OK+Cancel|Q|Cancel"
+                                  << "Perhaps";
+    QTest::newRow("path for an input box")
+        << QByteArray("path:C:\\x\n") << 1 << "ask|input|OK+Cancel|Q|cancel"
+        << "path:C:\\x";
+    QTest::newRow("Yes for an input box") << QByteArray("Yes\n") << 1 << "ask|input|OK+Cancel|Q|cancel"
+                                          << "Yes";
+    QTest::newRow("password for a file dialog")
+        << QByteArray("text:hunter2\n") << 2 << "ask|open|OK+Cancel|Q|cancel"
+        << "text:*******";
 }
 
 void TestScriptedDialogs::answerThatDoesNotFit()
@@ -156,13 +176,20 @@ void TestScriptedDialogs::answerThatDoesNotFit()
     useScript(script + "OK\n");
     const QString q = QStringLiteral("Q");
     switch (question) {
-    case 0: QCOMPARE(dialogs().message(MessageKind::Plain, q, {Button::Ok, Button::Cancel}), Button::Cancel); break;
-    case 1: QCOMPARE(dialogs().input(q, q, QStringLiteral("init")), std::nullopt); break;
-    default: QCOMPARE(dialogs().openFile(q, {}), std::nullopt); break;
+    case 0:
+        QCOMPARE(dialogs().message(MessageKind::Plain, q, {Button::Ok, Button::Cancel}), Button::Cancel);
+        break;
+    case 1:
+        QCOMPARE(dialogs().input(q, q, QStringLiteral("init")), std::nullopt);
+        break;
+    default:
+        QCOMPARE(dialogs().openFile(q, {}), std::nullopt);
+        break;
     }
     const QStringList lines = transcript();
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines.at(0).startsWith(QStringLiteral("act|script|line 1 \"") + shown + QLatin1Char('"')), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("act|script|line 1 \"") + shown + QLatin1Char('"')),
+             qPrintable(lines.at(0)));
     // A typed value never reaches the transcript in clear, even from a line that did not fit.
     const QString typed = QString::fromUtf8(script.trimmed()).mid(5);
     if (shown.startsWith(QLatin1String("text:"), Qt::CaseInsensitive) && typed.size() > 3)
@@ -182,15 +209,20 @@ void TestScriptedDialogs::positionSharedByTheProcess()
     QCOMPARE(second.message(MessageKind::Confirmation, QStringLiteral("2"), yesNo), Button::Yes);
     installDialogs(new ScriptedDialogs);
     QCOMPARE(dialogs().message(MessageKind::Confirmation, QStringLiteral("3"), yesNo), Button::No);
-    QCOMPARE(first.message(MessageKind::Confirmation, QStringLiteral("4"), {Button::Yes, Button::No}), Button::No);
+    QCOMPARE(first.message(MessageKind::Confirmation, QStringLiteral("4"), {Button::Yes, Button::No}),
+             Button::No);
 }
 
 void TestScriptedDialogs::unattendedWithoutScript()
 {
     test::setEnv("KESTRAVE_UNATTENDED", QStringLiteral("1"));
     QVERIFY(dialogsAreScripted());
-    QCOMPARE(dialogs().message(MessageKind::Confirmation, QStringLiteral("Shut down?"), {Button::Yes, Button::No}), Button::No);
-    QCOMPARE(dialogs().message(MessageKind::Error, QStringLiteral("Insert disk"), {Button::Retry, Button::Cancel}), Button::Cancel);
+    QCOMPARE(
+        dialogs().message(MessageKind::Confirmation, QStringLiteral("Shut down?"), {Button::Yes, Button::No}),
+        Button::No);
+    QCOMPARE(
+        dialogs().message(MessageKind::Error, QStringLiteral("Insert disk"), {Button::Retry, Button::Cancel}),
+        Button::Cancel);
     QCOMPARE(dialogs().password(QStringLiteral("P"), QStringLiteral("P")), std::nullopt);
     QCOMPARE(dialogs().chooseFolder(QStringLiteral("F"), QStringLiteral("C:\\")), std::nullopt);
     test::setEnv("KESTRAVE_UNATTENDED", {});
@@ -203,25 +235,30 @@ void TestScriptedDialogs::pathAnswersInEitherForm()
 {
     const QString native = QDir(path(QStringLiteral("c/Data"))).absolutePath();
     useScript("path:" + native.toUtf8() + "/a.zip\npath:c:/data/b.zip\npath:/outside/every/drive.zip\n");
-    QCOMPARE(dialogs().openFile(QStringLiteral("A"), {}), std::optional<QString>(QStringLiteral("C:\\Data\\a.zip")));
-    QCOMPARE(dialogs().saveFile(QStringLiteral("B"), {}), std::optional<QString>(QStringLiteral("C:\\data\\b.zip")));
+    QCOMPARE(dialogs().openFile(QStringLiteral("A"), {}),
+             std::optional<QString>(QStringLiteral("C:\\Data\\a.zip")));
+    QCOMPARE(dialogs().saveFile(QStringLiteral("B"), {}),
+             std::optional<QString>(QStringLiteral("C:\\data\\b.zip")));
     // A native path outside every drive is refused with the platform's message.
     QCOMPARE(dialogs().openFile(QStringLiteral("C"), {}), std::nullopt);
     const QStringList lines = transcript();
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(2), QStringLiteral("ask|open|OK+Cancel|C|cancel"));
-    QCOMPARE(lines.at(3), QStringLiteral("ask|error|OK|") + Transcript::escape(DosPath::outsideDrivesMessage(
-                                                               QStringLiteral("/outside/every/drive.zip")))
-                              + QStringLiteral("|OK"));
+    QCOMPARE(lines.at(3), QStringLiteral("ask|error|OK|") +
+                              Transcript::escape(
+                                  DosPath::outsideDrivesMessage(QStringLiteral("/outside/every/drive.zip"))) +
+                              QStringLiteral("|OK"));
 }
 
 void TestScriptedDialogs::transcriptEscapesLineBreaks()
 {
     QCOMPARE(Transcript::escape(QStringLiteral("a\rb\nc\r\nd|e")), QStringLiteral("a\\rb\\nc\\r\\nd|e"));
-    dialogs().message(MessageKind::Warning, QStringLiteral("No disk\rInsert one\nthen retry"), {Button::Retry, Button::Cancel});
+    dialogs().message(MessageKind::Warning, QStringLiteral("No disk\rInsert one\nthen retry"),
+                      {Button::Retry, Button::Cancel});
     Transcript::recordAction(QStringLiteral("sound"), QStringLiteral("error.wav"));
-    QCOMPARE(transcript(), QStringList({QStringLiteral("ask|warning|Retry+Cancel|No disk\\rInsert one\\nthen retry|Cancel"),
-                                        QStringLiteral("act|sound|error.wav")}));
+    QCOMPARE(transcript(),
+             QStringList({QStringLiteral("ask|warning|Retry+Cancel|No disk\\rInsert one\\nthen retry|Cancel"),
+                          QStringLiteral("act|sound|error.wav")}));
     // Without the variable nothing is written.
     test::setEnv("KESTRAVE_TRANSCRIPT", {});
     Transcript::recordAction(QStringLiteral("sound"), QStringLiteral("again.wav"));

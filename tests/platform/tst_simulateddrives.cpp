@@ -47,9 +47,9 @@ void TestSimulatedDrives::init()
                            "[E]\nroot=e\ntype=removable\npresent=0\nlabel=GONE\ncapacity=5000\n"
                            "[R]\nroot=r\ntype=removable\nreadonly=1\nlabel=LOCKED\ncapacity=1000\n"
                            "[X]\nroot=x\ntype=removable\nformatresult=-2\n"
-                           "[N]\ntype=removable\n"             // no root: no drive
-                           "[settings]\nroot=c\n"               // not a letter
-                           "[Z]\nroot=c\ntype=floppy\n";        // unknown type: fixed
+                           "[N]\ntype=removable\n"       // no root: no drive
+                           "[settings]\nroot=c\n"        // not a letter
+                           "[Z]\nroot=c\ntype=floppy\n"; // unknown type: fixed
     QVERIFY(test::writeFile(path(QStringLiteral("drives.ini")), ini));
     test::setEnv("KESTRAVE_TRANSCRIPT", path(QStringLiteral("transcript.txt")));
     m_drives = new SimulatedDriveServices(path(QStringLiteral("drives.ini")));
@@ -61,9 +61,11 @@ void TestSimulatedDrives::tableReadFromTheFile()
     const QList<DriveInfo> list = drives().drives();
     QStringList seen;
     for (const DriveInfo& d : list)
-        seen << QString(d.letter) + QLatin1Char('=') + driveTypeName(d.type) + QLatin1Char('@') + QFileInfo(d.root).fileName();
-    QCOMPARE(seen, QStringList({QStringLiteral("A=removable@a"), QStringLiteral("C=fixed@c"), QStringLiteral("E=removable@e"),
-                                QStringLiteral("R=removable@r"), QStringLiteral("X=removable@x"), QStringLiteral("Z=fixed@c")}));
+        seen << QString(d.letter) + QLatin1Char('=') + driveTypeName(d.type) + QLatin1Char('@') +
+                    QFileInfo(d.root).fileName();
+    QCOMPARE(seen, QStringList({QStringLiteral("A=removable@a"), QStringLiteral("C=fixed@c"),
+                                QStringLiteral("E=removable@e"), QStringLiteral("R=removable@r"),
+                                QStringLiteral("X=removable@x"), QStringLiteral("Z=fixed@c")}));
     QCOMPARE(drives().driveType(QLatin1Char('c')), DriveType::Fixed);
     QCOMPARE(drives().driveType(QLatin1Char('N')), DriveType::NoRootDir);
     QCOMPARE(drives().drive(QLatin1Char('a'))->root, QDir::cleanPath(path(QStringLiteral("a"))));
@@ -123,10 +125,12 @@ void TestSimulatedDrives::labelWrittenBack()
 {
     QCOMPARE(drives().volumeLabel(QLatin1Char('a')), QStringLiteral("FLOPPY"));
     QVERIFY(drives().setVolumeLabel(QLatin1Char('a'), QStringLiteral("KSV-3-5")));
-    QCOMPARE(IniFile(path(QStringLiteral("drives.ini"))).readString(QStringLiteral("A"), QStringLiteral("label")),
-             QStringLiteral("KSV-3-5"));
+    QCOMPARE(
+        IniFile(path(QStringLiteral("drives.ini"))).readString(QStringLiteral("A"), QStringLiteral("label")),
+        QStringLiteral("KSV-3-5"));
     // A second service on the same file (another program) sees the new label.
-    QCOMPARE(SimulatedDriveServices(path(QStringLiteral("drives.ini"))).volumeLabel(QLatin1Char('A')), QStringLiteral("KSV-3-5"));
+    QCOMPARE(SimulatedDriveServices(path(QStringLiteral("drives.ini"))).volumeLabel(QLatin1Char('A')),
+             QStringLiteral("KSV-3-5"));
     QCOMPARE(transcript(), QStringList{QStringLiteral("act|label|A: KSV-3-5")});
 }
 
@@ -134,7 +138,8 @@ void TestSimulatedDrives::ejectWritesPresent()
 {
     QVERIFY(!drives().eject(QLatin1Char('C'))); // a fixed disk has nothing to eject
     QVERIFY(drives().eject(QLatin1Char('A')));
-    QCOMPARE(IniFile(path(QStringLiteral("drives.ini"))).readString(QStringLiteral("A"), QStringLiteral("present")),
+    QCOMPARE(IniFile(path(QStringLiteral("drives.ini")))
+                 .readString(QStringLiteral("A"), QStringLiteral("present")),
              QStringLiteral("0"));
     QVERIFY(!drives().mediumPresent(QLatin1Char('A')));
     QCOMPARE(drives().freeSpace(QLatin1Char('A')), qint64(-1));
@@ -149,7 +154,9 @@ void TestSimulatedDrives::formatEmptiesTheRoot()
     QVERIFY(test::writeFile(path(QStringLiteral("a/folder/inner.txt")), "t"));
     QCOMPARE(drives().format(QLatin1Char('A')), int(FormatOk));
     QVERIFY(QFileInfo(path(QStringLiteral("a"))).isDir());
-    QVERIFY(QDir(path(QStringLiteral("a"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(QDir(path(QStringLiteral("a")))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty());
     QCOMPARE(drives().volumeLabel(QLatin1Char('A')), QString());
     QCOMPARE(drives().freeSpace(QLatin1Char('A')), qint64(10000));
     QCOMPARE(transcript(), QStringList{QStringLiteral("act|format|A: 0")});

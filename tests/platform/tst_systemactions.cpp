@@ -62,7 +62,8 @@ void TestSystemActions::recordedActions()
     QVERIFY(actions.openDocument(path(QStringLiteral("c/Kestrave/kestrave.log"))));
     QVERIFY(actions.openFolder(path(QStringLiteral("c/My Data"))));
     QVERIFY(actions.openTextFile(QStringLiteral("/outside/drives.txt")));
-    QVERIFY(actions.startProgram(QStringLiteral("/opt/kestrave/ksv_pro"), {QStringLiteral("C:\\Ksv\\a.ksv")}));
+    QVERIFY(
+        actions.startProgram(QStringLiteral("/opt/kestrave/ksv_pro"), {QStringLiteral("C:\\Ksv\\a.ksv")}));
     QVERIFY(actions.shutdown());
     QCOMPARE(transcript(), QStringList({
                                QStringLiteral("act|screensaver|off"),
@@ -94,14 +95,16 @@ void TestSystemActions::screenSaverAndCtrlFromTheEnvironment()
 void TestSystemActions::runAndWaitReallyRuns()
 {
     const QString marker = path(QStringLiteral("c/ran.txt"));
-    const int code = systemActions().runAndWait(QStringLiteral("/bin/sh"),
-                                                {QStringLiteral("-c"), QStringLiteral("echo done > \"$0\"; exit 3"), marker});
+    const int code = systemActions().runAndWait(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo done > \"$0\"; exit 3"), marker});
     QCOMPARE(code, 3);
     QCOMPARE(test::readFile(marker), QByteArray("done\n"));
     QCOMPARE(systemActions().runAndWait(path(QStringLiteral("no-such-program")), {}), -1);
     // A program named in DOS form runs from its native place.
     QVERIFY(test::writeFile(path(QStringLiteral("c/prep.sh")), "#!/bin/sh\nexit 5\n"));
-    QVERIFY(QFile::setPermissions(path(QStringLiteral("c/prep.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("c/prep.sh")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(CommandLauncher::run(QStringLiteral("C:\\PREP.SH"), true), 5);
     const QStringList lines = transcript();
     QCOMPARE(lines.first(), QStringLiteral("act|run|sh -c echo done > \"$0\"; exit 3 ") + marker);
@@ -113,9 +116,11 @@ void TestSystemActions::splitCommandLine_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("parts");
 
-    QTest::newRow("plain") << "prog a b" << QStringList{QStringLiteral("prog"), QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("plain") << "prog a b"
+                           << QStringList{QStringLiteral("prog"), QStringLiteral("a"), QStringLiteral("b")};
     QTest::newRow("quoted blanks") << "\"C:\\My Prog\\p.exe\" \"an arg\" x"
-                                   << QStringList{QStringLiteral("C:\\My Prog\\p.exe"), QStringLiteral("an arg"), QStringLiteral("x")};
+                                   << QStringList{QStringLiteral("C:\\My Prog\\p.exe"),
+                                                  QStringLiteral("an arg"), QStringLiteral("x")};
     QTest::newRow("extra blanks") << "  a   b  " << QStringList{QStringLiteral("a"), QStringLiteral("b")};
     QTest::newRow("empty quoted argument") << "a \"\"" << QStringList{QStringLiteral("a"), QString()};
     QTest::newRow("nothing") << "" << QStringList{};
@@ -134,17 +139,23 @@ void TestSystemActions::launcher_data()
     QTest::addColumn<QString>("recorded");
 
     QTest::newRow("explorer with switches and blanks in the folder")
-        << "explorer.exe /e,/idlist,/root,C:\\my data" << "act|explore|C:\\My Data";
-    QTest::newRow("explorer in upper case, quoted folder") << "EXPLORER.EXE /e,\"C:\\My Data\"" << "act|explore|C:\\My Data";
+        << "explorer.exe /e,/idlist,/root,C:\\my data"
+        << "act|explore|C:\\My Data";
+    QTest::newRow("explorer in upper case, quoted folder") << "EXPLORER.EXE /e,\"C:\\My Data\""
+                                                           << "act|explore|C:\\My Data";
     QTest::newRow("notepad with a query file") << "notepad C:\\Kestrave\\Ksv\\My Query.ksv"
                                                << "act|edit|C:\\Kestrave\\Ksv\\My Query.ksv";
     QTest::newRow("notepad.exe quoted") << "notepad.exe \"C:\\kestrave\\ksv\\my query.KSV\""
                                         << "act|edit|C:\\Kestrave\\Ksv\\My Query.ksv";
-    QTest::newRow("a document opens in its program") << "C:\\Kestrave\\KESTRAVE.LOG" << "act|open|C:\\Kestrave\\kestrave.log";
-    QTest::newRow("a folder opens in the file manager") << "C:\\My Data\\" << "act|explore|C:\\My Data\\";
-    QTest::newRow("explorer with a native folder") << QStringLiteral("explorer.exe /e,/idlist,/root,") + m_root + QStringLiteral("/c/My Data")
-                                                   << "act|explore|C:\\My Data";
-    QTest::newRow("any other program starts") << "Ksv_Run.exe -auto" << "act|start|Ksv_Run.exe -auto";
+    QTest::newRow("a document opens in its program") << "C:\\Kestrave\\KESTRAVE.LOG"
+                                                     << "act|open|C:\\Kestrave\\kestrave.log";
+    QTest::newRow("a folder opens in the file manager") << "C:\\My Data\\"
+                                                        << "act|explore|C:\\My Data\\";
+    QTest::newRow("explorer with a native folder")
+        << QStringLiteral("explorer.exe /e,/idlist,/root,") + m_root + QStringLiteral("/c/My Data")
+        << "act|explore|C:\\My Data";
+    QTest::newRow("any other program starts") << "Ksv_Run.exe -auto"
+                                              << "act|start|Ksv_Run.exe -auto";
 }
 
 void TestSystemActions::launcher()

@@ -29,7 +29,9 @@ private:
     // A title of this test run only, so parallel runs do not meet.
     static QString title(const char* name)
     {
-        return QStringLiteral("KSV_TEST_%1_%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(name));
+        return QStringLiteral("KSV_TEST_%1_%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QLatin1String(name));
     }
 };
 

@@ -28,8 +28,8 @@ private:
             const QStringList f = item.split(QLatin1Char(':'));
             const QString root = m_root.filePath(QStringLiteral("drive-") + f[0]);
             QDir().mkpath(root);
-            ini += "[" + f[0].toUtf8() + "]\nroot=" + root.toUtf8() + "\ntype=" + f[1].toUtf8() + "\ncapacity="
-                + f[2].toUtf8() + "\n";
+            ini += "[" + f[0].toUtf8() + "]\nroot=" + root.toUtf8() + "\ntype=" + f[1].toUtf8() +
+                   "\ncapacity=" + f[2].toUtf8() + "\n";
             if (f.size() > 3)
                 ini += "present=" + f[3].toUtf8() + "\n";
         }
@@ -54,18 +54,25 @@ private slots:
     {
         QTest::addColumn<QStringList>("drives");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zip after a fixed disk") << QStringList{u"C:fixed:80000000000"_s, u"D:removable:100000000"_s} << u"D"_s;
-        QTest::newRow("96 million is zip size") << QStringList{u"C:fixed:80000000000"_s, u"D:removable:96000000"_s} << u"D"_s;
-        QTest::newRow("104.9 million is zip size") << QStringList{u"C:fixed:80000000000"_s, u"D:removable:104999999"_s} << u"D"_s;
-        QTest::newRow("95,999,999 is not") << QStringList{u"C:fixed:80000000000"_s, u"D:removable:95999999"_s} << u" "_s;
-        QTest::newRow("105,000,000 is not") << QStringList{u"C:fixed:80000000000"_s, u"D:removable:105000000"_s} << u" "_s;
+        QTest::newRow("zip after a fixed disk")
+            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:100000000"_s} << u"D"_s;
+        QTest::newRow("96 million is zip size")
+            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:96000000"_s} << u"D"_s;
+        QTest::newRow("104.9 million is zip size")
+            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:104999999"_s} << u"D"_s;
+        QTest::newRow("95,999,999 is not")
+            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:95999999"_s} << u" "_s;
+        QTest::newRow("105,000,000 is not")
+            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:105000000"_s} << u" "_s;
         QTest::newRow("fixed disk of zip size ends the search")
             << QStringList{u"C:fixed:100000000"_s, u"D:removable:100000000"_s} << u" "_s;
         QTest::newRow("a gap in the letters ends the search")
             << QStringList{u"C:fixed:80000000000"_s, u"E:removable:100000000"_s} << u" "_s;
         QTest::newRow("no medium ends the search")
-            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:100000000:0"_s, u"E:removable:100000000"_s} << u" "_s;
-        QTest::newRow("floppy on A is not looked at") << QStringList{u"A:removable:100000000"_s, u"C:fixed:1"_s} << u" "_s;
+            << QStringList{u"C:fixed:80000000000"_s, u"D:removable:100000000:0"_s, u"E:removable:100000000"_s}
+            << u" "_s;
+        QTest::newRow("floppy on A is not looked at")
+            << QStringList{u"A:removable:100000000"_s, u"C:fixed:1"_s} << u" "_s;
     }
     void findZipDrive()
     {

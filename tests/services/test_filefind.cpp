@@ -31,7 +31,9 @@ private:
     QStringList run(TFileSearch& search)
     {
         QStringList events;
-        search.OnChangeFolder = [&](const QString& path, const TSearchRec&) { events << QStringLiteral("dir:") + path; };
+        search.OnChangeFolder = [&](const QString& path, const TSearchRec&) {
+            events << QStringLiteral("dir:") + path;
+        };
         search.OnFileFind = [&](const QString& path, const TSearchRec& rec) {
             events << QStringLiteral("file:") + path + QLatin1Char('|') + rec.Name;
         };
@@ -121,10 +123,11 @@ private slots:
         search.RecurseSubFolders = false;
         search.setSearchFile(QStringLiteral("C:\\Apps\\Tool\\*.exe;*.txt"));
         const QStringList events = run(search);
-        QCOMPARE(events, (QStringList{QStringLiteral("dir:C:\\Apps\\Tool\\"),
-                                      QStringLiteral("file:C:\\Apps\\Tool\\|EDITOR.EXE"),
-                                      QStringLiteral("dir:C:\\Apps\\Tool\\"),
-                                      QStringLiteral("file:C:\\Apps\\Tool\\|readme.txt"), QStringLiteral("finish")}));
+        QCOMPARE(events,
+                 (QStringList{QStringLiteral("dir:C:\\Apps\\Tool\\"),
+                              QStringLiteral("file:C:\\Apps\\Tool\\|EDITOR.EXE"),
+                              QStringLiteral("dir:C:\\Apps\\Tool\\"),
+                              QStringLiteral("file:C:\\Apps\\Tool\\|readme.txt"), QStringLiteral("finish")}));
         QCOMPARE(splitSearchSpecifications(QStringLiteral("C:\\A\\*.x;Sub\\*.y;*.z")),
                  (QStringList{QStringLiteral("C:\\A\\*.x"), QStringLiteral("C:\\A\\Sub\\*.y"),
                               QStringLiteral("C:\\A\\Sub\\*.z")}));

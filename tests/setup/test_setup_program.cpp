@@ -54,14 +54,16 @@ private:
             c = char(gen.bounded(256));
         QVERIFY(writeBytes(path(QStringLiteral("c/src/Archive.exe")), m_data));
         const QString drives = path(QStringLiteral("drives.ini"));
-        QVERIFY(writeBytes(drives, QStringLiteral("[C]\nroot=%1\ntype=fixed\n").arg(path(QStringLiteral("c"))).toUtf8()));
+        QVERIFY(writeBytes(
+            drives, QStringLiteral("[C]\nroot=%1\ntype=fixed\n").arg(path(QStringLiteral("c"))).toUtf8()));
         installDriveServices(new SimulatedDriveServices(drives));
         TBackupFile engine;
         engine.setCompressionLevel(TCompressionLevel::clNone);
         engine.setMaxSize(100000);
         engine.setOnNeedDisk([](TBackupFile*, quint16, bool& Continue) { Continue = true; });
         QVERIFY(QDir().mkpath(path(QStringLiteral("disk"))));
-        QVERIFY(engine.Backup({QStringLiteral("C:\\src\\Archive.exe")}, path(QStringLiteral("disk/archive.001"))));
+        QVERIFY(engine.Backup({QStringLiteral("C:\\src\\Archive.exe")},
+                              path(QStringLiteral("disk/archive.001"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("disk/archive.003"))));
     }
 
@@ -121,14 +123,16 @@ private slots:
         QTest::addColumn<bool>("unattended");
         QTest::addColumn<QString>("restoredIn");
         QTest::newRow("its own folder, proposed and confirmed")
-            << QStringList() << "disk" << QStringList{QStringLiteral("OK"), QStringLiteral("OK")} << false << "disk";
+            << QStringList() << "disk" << QStringList{QStringLiteral("OK"), QStringLiteral("OK")} << false
+            << "disk";
         QTest::newRow("the current folder when started elsewhere")
-            << QStringList{QStringLiteral("--console")} << "elsewhere" << QStringList{QStringLiteral("OK")} << false
-            << "elsewhere";
+            << QStringList{QStringLiteral("--console")} << "elsewhere" << QStringList{QStringLiteral("OK")}
+            << false << "elsewhere";
         QTest::newRow("a typed folder, created")
             << QStringList() << "disk" << QStringList{QStringLiteral("text:%1")} << false << "typed/deeper";
         QTest::newRow("--dest without any question, unattended")
-            << QStringList{QStringLiteral("--dest"), QStringLiteral("%1")} << "disk" << QStringList() << true << "given";
+            << QStringList{QStringLiteral("--dest"), QStringLiteral("%1")} << "disk" << QStringList() << true
+            << "given";
     }
     void restores()
     {
@@ -145,9 +149,11 @@ private slots:
         QVERIFY(QDir().mkpath(path(workingFolder)));
         QString transcript;
         QCOMPARE(runSetup(arguments, path(workingFolder), script, unattended, &transcript), 0);
-        QCOMPARE(readBytes(target + QStringLiteral("/Archive.exe")), m_data); // the stored name keeps its case
+        QCOMPARE(readBytes(target + QStringLiteral("/Archive.exe")),
+                 m_data); // the stored name keeps its case
         QVERIFY2(transcript.contains(QStringLiteral("is restored.")), qPrintable(transcript));
-        QVERIFY2(!transcript.contains(QStringLiteral("insert disk")), qPrintable(transcript)); // all pieces beside it
+        QVERIFY2(!transcript.contains(QStringLiteral("insert disk")),
+                 qPrintable(transcript)); // all pieces beside it
         if (!arguments.contains(QStringLiteral("--dest")))
             QVERIFY(transcript.contains(QStringLiteral("Restore \"archive.001\" into the folder:")));
     }
@@ -158,10 +164,11 @@ private slots:
     {
         QVERIFY(QFile::remove(path(QStringLiteral("disk/archive.002"))));
         QString transcript;
-        QCOMPARE(runSetup({QStringLiteral("--dest"), path(QStringLiteral("out"))}, path(QStringLiteral("disk")), {}, true,
-                          &transcript),
+        QCOMPARE(runSetup({QStringLiteral("--dest"), path(QStringLiteral("out"))},
+                          path(QStringLiteral("disk")), {}, true, &transcript),
                  1);
-        QVERIFY2(transcript.contains(QStringLiteral("ask|information|OK+Cancel|Please insert disk 2 and click OK to continue.|Cancel")),
+        QVERIFY2(transcript.contains(QStringLiteral(
+                     "ask|information|OK+Cancel|Please insert disk 2 and click OK to continue.|Cancel")),
                  qPrintable(transcript));
         QVERIFY(transcript.contains(QStringLiteral("The restoration was stopped")));
         QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{});
@@ -173,8 +180,8 @@ private slots:
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no first piece") << true << QStringList() << "No first part (*.001)";
-        QTest::newRow("destination question cancelled") << false << QStringList{QStringLiteral("cancel")}
-                                                        << "Restore \"archive.001\" into the folder:";
+        QTest::newRow("destination question cancelled")
+            << false << QStringList{QStringLiteral("cancel")} << "Restore \"archive.001\" into the folder:";
     }
     void nothingToRestore()
     {
@@ -195,10 +202,11 @@ private slots:
     {
         QVERIFY(writeBytes(path(QStringLiteral("disk/archive.001")), QByteArray("not a container")));
         QString transcript;
-        QCOMPARE(runSetup({QStringLiteral("--dest"), path(QStringLiteral("out"))}, path(QStringLiteral("disk")), {}, true,
-                          &transcript),
+        QCOMPARE(runSetup({QStringLiteral("--dest"), path(QStringLiteral("out"))},
+                          path(QStringLiteral("disk")), {}, true, &transcript),
                  1);
-        QVERIFY2(transcript.contains(QStringLiteral("ask|error|OK|The restoration failed: ")), qPrintable(transcript));
+        QVERIFY2(transcript.contains(QStringLiteral("ask|error|OK|The restoration failed: ")),
+                 qPrintable(transcript));
     }
 };
 

@@ -59,7 +59,8 @@ private slots:
         const QString exePath = path(u"work/arch.exe"_s);
         QVERIFY(QFileInfo(exePath).isExecutable());
         QVERIFY(!QFileInfo::exists(zipPath));
-        QVERIFY(readFile(exePath).startsWith("\x7f" "ELF"));
+        QVERIFY(readFile(exePath).startsWith("\x7f"
+                                             "ELF"));
         if (haveTool(u"unzip"_s)) {
             const Run test = run(u"unzip"_s, {u"-t"_s, exePath});
             QVERIFY2(test.exitCode == 0, test.out.constData());
@@ -90,10 +91,11 @@ private slots:
             QSKIP("python3 or unzip missing");
         // More than 65535 entries: the archive needs the ZIP64 end records.
         const QString zipPath = path(u"many.zip"_s);
-        const Run made = run(u"python3"_s, {u"-c"_s,
-                                            u"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w')\n"
-                                            "for i in range(66000): z.writestr('f%d.txt'%i, 'x')\nz.close()"_s,
-                                            zipPath});
+        const Run made =
+            run(u"python3"_s, {u"-c"_s,
+                               u"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w')\n"
+                               "for i in range(66000): z.writestr('f%d.txt'%i, 'x')\nz.close()"_s,
+                               zipPath});
         QCOMPARE(made.exitCode, 0);
         const QByteArray original = readFile(zipPath);
         ZipMaster zip;
@@ -134,52 +136,56 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("extractedInto"); // "", "out" or "tmp"
+        QTest::addColumn<QString>("extractedInto");  // "", "out" or "tmp"
         QTest::addColumn<QStringList>("transcript"); // lines expected, in order ("~x": no line contains x)
 
         const QString success = u"ask|information|OK|3 file(s) extracted to "_s;
-        QTest::newRow("default folder") << QString() << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << QString()
-                                        << 0 << u"out"_s << QStringList{success};
-        QTest::newRow("temporary folder") << QString() << 0u << 0 << u"><"_s << QString() << u"setup.exe"_s << QString()
-                                          << 0 << u"tmp"_s << QStringList{success};
+        QTest::newRow("default folder") << QString() << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s
+                                        << QString() << 0 << u"out"_s << QStringList{success};
+        QTest::newRow("temporary folder") << QString() << 0u << 0 << u"><"_s << QString() << u"setup.exe"_s
+                                          << QString() << 0 << u"tmp"_s << QStringList{success};
         QTest::newRow("OK and Cancel, cancelled")
-            << QChar(1) + u"Hello"_s << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << u"Cancel"_s << 2 << QString()
-            << QStringList{u"ask|confirmation|OK+Cancel|Hello|Cancel"_s, u"~extracted"_s};
+            << QChar(1) + u"Hello"_s << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << u"Cancel"_s
+            << 2 << QString() << QStringList{u"ask|confirmation|OK+Cancel|Hello|Cancel"_s, u"~extracted"_s};
         QTest::newRow("Yes and No, accepted")
-            << QChar(2) + u"Install ?"_s << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << u"Yes"_s << 0 << u"out"_s
-            << QStringList{u"ask|confirmation|Yes+No|Install ?|Yes"_s, success};
+            << QChar(2) + u"Install ?"_s << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << u"Yes"_s
+            << 0 << u"out"_s << QStringList{u"ask|confirmation|Yes+No|Install ?|Yes"_s, success};
         QTest::newRow("plain message")
-            << u"Read me"_s << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << u"OK"_s << 0 << u"out"_s
-            << QStringList{u"ask|information|OK|Read me|OK"_s, success};
+            << u"Read me"_s << 0u << 0 << u"<out>"_s << QString() << u"setup.exe"_s << u"OK"_s << 0
+            << u"out"_s << QStringList{u"ask|information|OK|Read me|OK"_s, success};
         QTest::newRow("no success message")
-            << QString() << unsigned(SfxOption::NoSuccessMessage) << 0 << u"<out>"_s << QString() << u"setup.exe"_s
-            << QString() << 0 << u"out"_s << QStringList{u"~extracted"_s};
+            << QString() << unsigned(SfxOption::NoSuccessMessage) << 0 << u"<out>"_s << QString()
+            << u"setup.exe"_s << QString() << 0 << u"out"_s << QStringList{u"~extracted"_s};
         QTest::newRow("immediate when named with !")
             << QChar(1) + u"Hello"_s << unsigned(SfxOption::AutoRunWithBang) << 0 << u"<out>"_s << QString()
             << u"!setup.exe"_s << QString() << 0 << u"out"_s << QStringList{u"~Hello"_s, success};
         QTest::newRow("! without the option still asks")
-            << QChar(1) + u"Hello"_s << 0u << 0 << u"<out>"_s << QString() << u"!setup.exe"_s << u"OK"_s << 0 << u"out"_s
-            << QStringList{u"ask|confirmation|OK+Cancel|Hello|OK"_s, success};
+            << QChar(1) + u"Hello"_s << 0u << 0 << u"<out>"_s << QString() << u"!setup.exe"_s << u"OK"_s << 0
+            << u"out"_s << QStringList{u"ask|confirmation|OK+Cancel|Hello|OK"_s, success};
         QTest::newRow("option 2 needs the ! name")
             << QChar(1) + u"Hello"_s << unsigned(SfxOption::AutoRunWithBang) << 0 << u"<out>"_s << QString()
-            << u"setup.exe"_s << u"Cancel"_s << 2 << QString() << QStringList{u"ask|confirmation|OK+Cancel|Hello|Cancel"_s};
+            << u"setup.exe"_s << u"Cancel"_s << 2 << QString()
+            << QStringList{u"ask|confirmation|OK+Cancel|Hello|Cancel"_s};
         QTest::newRow("command confirmed")
             << QString() << unsigned(SfxOption::ConfirmCommandLine) << 0 << u"<out>"_s << u"><DATA\\RUN.SH"_s
             << u"setup.exe"_s << u"OK\nYes"_s << 0 << u"out"_s
             << QStringList{success, u"ask|confirmation|Yes+No|Run "_s, u"act|start|"_s};
         QTest::newRow("command refused")
             << QString() << unsigned(SfxOption::ConfirmCommandLine) << 0 << u"<out>"_s << u"><Data\\run.sh"_s
-            << u"setup.exe"_s << u"OK\nNo"_s << 0 << u"out"_s << QStringList{u"ask|confirmation|Yes+No|Run "_s, u"~act|start"_s};
+            << u"setup.exe"_s << u"OK\nNo"_s << 0 << u"out"_s
+            << QStringList{u"ask|confirmation|Yes+No|Run "_s, u"~act|start"_s};
         QTest::newRow("command without confirmation")
             << QString() << unsigned(SfxOption::NoSuccessMessage) << 0 << u"<out>"_s << u"><Data\\run.sh"_s
             << u"setup.exe"_s << QString() << 0 << u"out"_s << QStringList{u"act|start|"_s};
         QTest::newRow("overwrite question answered No")
             << QString() << 0u << int(SfxOverwriteMode::Confirm) << u"<out>"_s << QString() << u"setup.exe"_s
             << u"No\nOK"_s << 0 << u"out-kept"_s
-            << QStringList{u"ask|confirmation|Yes+No+Cancel|The file "_s, u"ask|information|OK|2 file(s) extracted to "_s};
+            << QStringList{u"ask|confirmation|Yes+No+Cancel|The file "_s,
+                           u"ask|information|OK|2 file(s) extracted to "_s};
         QTest::newRow("overwrite without asking")
-            << QString() << unsigned(SfxOption::NeverAskOverwrite) << int(SfxOverwriteMode::Always) << u"<out>"_s
-            << QString() << u"setup.exe"_s << QString() << 0 << u"out"_s << QStringList{u"~already exists"_s, success};
+            << QString() << unsigned(SfxOption::NeverAskOverwrite) << int(SfxOverwriteMode::Always)
+            << u"<out>"_s << QString() << u"setup.exe"_s << QString() << 0 << u"out"_s
+            << QStringList{u"~already exists"_s, success};
     }
 
     void runInConsole()

@@ -24,7 +24,8 @@ private:
     QTemporaryDir m_dir;
 
     // A self-extracting program holding a.txt and b.txt (found in a sub-folder), with the given settings.
-    QString makeProgram(const QString& name, unsigned options, const QString& defaultDir, const QByteArray& icon = {})
+    QString makeProgram(const QString& name, unsigned options, const QString& defaultDir,
+                        const QByteArray& icon = {})
     {
         writeFile(m_dir.filePath(u"src/a.txt"_s), "a");
         writeFile(m_dir.filePath(u"src/sub/b.txt"_s), "b");

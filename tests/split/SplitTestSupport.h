@@ -30,9 +30,9 @@ public:
         Buttons buttons;
     };
     QList<Question> asked;
-    QList<Button> answers;           // message boxes, in order; then the safe answer
+    QList<Button> answers;               // message boxes, in order; then the safe answer
     QList<std::optional<QString>> paths; // file dialogs, in order; then cancelled
-    QStringList pathFolders;         // the folder each file dialog started in
+    QStringList pathFolders;             // the folder each file dialog started in
     QStringList pathFilters;
     // Runs before a message box is answered (a test swaps the disk there, or clicks Cancel).
     std::function<void(const Question&)> beforeAnswer;
@@ -53,8 +53,12 @@ protected:
             beforeAnswer(asked.last());
         return answers.isEmpty() ? safeAnswer(buttons) : answers.takeFirst();
     }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> askPath(PathKind, const QString&, const QString& folder, const QString& filter) override
+    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> askPath(PathKind, const QString&, const QString& folder,
+                                   const QString& filter) override
     {
         pathFolders << folder;
         pathFilters << filter;
@@ -111,10 +115,14 @@ public:
     void writeDrives(const QString& aType, bool aPresent = true, bool aReadOnly = false)
     {
         const QString ini = m_dir.path() + QStringLiteral("/drives.ini");
-        writeBytes(ini, QStringLiteral("[C]\nroot=%1/c\ntype=fixed\n[A]\nroot=%1/a\ntype=%2\ncapacity=%3\npresent=%4\nreadonly=%5\n")
-                            .arg(m_dir.path(), aType, QString::number(FloppyCapacity), aPresent ? QStringLiteral("1") : QStringLiteral("0"),
-                                 aReadOnly ? QStringLiteral("1") : QStringLiteral("0"))
-                            .toUtf8());
+        writeBytes(
+            ini,
+            QStringLiteral(
+                "[C]\nroot=%1/c\ntype=fixed\n[A]\nroot=%1/a\ntype=%2\ncapacity=%3\npresent=%4\nreadonly=%5\n")
+                .arg(m_dir.path(), aType, QString::number(FloppyCapacity),
+                     aPresent ? QStringLiteral("1") : QStringLiteral("0"),
+                     aReadOnly ? QStringLiteral("1") : QStringLiteral("0"))
+                .toUtf8());
         installDriveServices(new SimulatedDriveServices(ini));
     }
 

@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(w->BttnBrowse->toolTip(), QStringLiteral("Browse"));
         QCOMPARE(w->rgDiskSize->title(), QStringLiteral(" 2. Maximum size of packages : "));
         QCOMPARE(w->rgDiskSize->toolTip(),
-                 QStringLiteral("MAXIMUM split size. The size of final splitted files\nmay be inferior in order to optimize the segmentation."));
+                 QStringLiteral("MAXIMUM split size. The size of final splitted files\nmay be inferior in "
+                                "order to optimize the segmentation."));
         QCOMPARE(w->diskSizeItem(), int(CutRules::FloppyItem));
         QCOMPARE(w->edtFreeSize->text(), QStringLiteral("   720"));
         QCOMPARE(w->edtFreeSize->focusPolicy(), Qt::ClickFocus);
@@ -100,9 +101,9 @@ private slots:
         QVERIFY(!w->EdSourceFile->isVisible() && !w->ListBox1->isVisible());
         QCOMPARE(w->BackupFile1->CompressionLevel(), TCompressionLevel::clNone);
         QCOMPARE(TFormCut::runState().sizeLimit, 1400000);
-        for (const char* name : {"LbInfoSpan", "FileLabel1", "BttnBrowse", "rgDiskSize", "edtFreeSize", "ComboDestCut",
-                                 "Bttn3DDelComboPath", "Cut", "Cancel", "CBSetup", "CBCutAutoClose", "ProgressBar1",
-                                 "EdSourceFile", "ListBox1"})
+        for (const char* name : {"LbInfoSpan", "FileLabel1", "BttnBrowse", "rgDiskSize", "edtFreeSize",
+                                 "ComboDestCut", "Bttn3DDelComboPath", "Cut", "Cancel", "CBSetup",
+                                 "CBCutAutoClose", "ProgressBar1", "EdSourceFile", "ListBox1"})
             QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
     }
 
@@ -113,14 +114,20 @@ private slots:
         QTest::addColumn<int>("fileSize");
         QTest::addColumn<QString>("expected");
         // Floppy: 1,400,000 - 16,384 = 1,383,616 bytes a piece.
-        QTest::newRow("floppy, 3 MB") << 0 << "   720" << 3000000 << "[ big.zip ] will be distributed on 3 file(s)";
-        QTest::newRow("floppy, exactly one piece's room") << 0 << "   720" << 1383616 << "[ big.zip ] will be distributed on 2 file(s)";
-        QTest::newRow("floppy, one byte less") << 0 << "   720" << 1383615 << "[ big.zip ] will be distributed on 1 file(s)";
+        QTest::newRow("floppy, 3 MB")
+            << 0 << "   720" << 3000000 << "[ big.zip ] will be distributed on 3 file(s)";
+        QTest::newRow("floppy, exactly one piece's room")
+            << 0 << "   720" << 1383616 << "[ big.zip ] will be distributed on 2 file(s)";
+        QTest::newRow("floppy, one byte less")
+            << 0 << "   720" << 1383615 << "[ big.zip ] will be distributed on 1 file(s)";
         // 720 KB: 737,280 - 16,384 = 720,896 bytes a piece.
         QTest::newRow("720 KB") << 1 << "   720" << 3000000 << "[ big.zip ] will be distributed on 5 file(s)";
-        QTest::newRow("size 0: no limit") << 1 << "0" << 3000000 << "[ big.zip ] will be distributed on XX file(s)";
-        QTest::newRow("size 16: no room for a block") << 1 << "16" << 3000000 << "[ big.zip ] will be distributed on XX file(s)";
-        QTest::newRow("size 1: no room for a block") << 1 << "1" << 3000000 << "[ big.zip ] will be distributed on XX file(s)";
+        QTest::newRow("size 0: no limit")
+            << 1 << "0" << 3000000 << "[ big.zip ] will be distributed on XX file(s)";
+        QTest::newRow("size 16: no room for a block")
+            << 1 << "16" << 3000000 << "[ big.zip ] will be distributed on XX file(s)";
+        QTest::newRow("size 1: no room for a block")
+            << 1 << "1" << 3000000 << "[ big.zip ] will be distributed on XX file(s)";
     }
     void estimate()
     {
@@ -225,14 +232,16 @@ private slots:
         QCOMPARE(w->ListBox1->count(), 1);
         QCOMPARE(w->ListBox1->item(0)->text(), QStringLiteral("C:\\data\\Big.ZIP"));
         const QDir pieces(m_fx->c(QStringLiteral("pieces/new")));
-        QCOMPARE(pieces.entryList(QDir::Files), QStringList({QStringLiteral("Big.001"), QStringLiteral("Big.002")}));
+        QCOMPARE(pieces.entryList(QDir::Files),
+                 QStringList({QStringLiteral("Big.001"), QStringLiteral("Big.002")}));
         QVERIFY(QFileInfo(pieces.filePath(QStringLiteral("Big.001"))).size() <= 100 * 1024);
-        QCOMPARE(m_fx->log, QStringList{QStringLiteral("-Segmentation on several disk ---> OK  File number : 2")});
+        QCOMPARE(m_fx->log,
+                 QStringList{QStringLiteral("-Segmentation on several disk ---> OK  File number : 2")});
         QVERIFY(m_fx->errors.isEmpty());
         QCOMPARE(TFormCut::runState().firstPiece, QStringLiteral("C:\\pieces\\new\\Big.001"));
         QVERIFY(TFormCut::runState().outcome);
-        QCOMPARE(restoreWithEngine(pieces.filePath(QStringLiteral("Big.001")), m_fx->path(QStringLiteral("back")),
-                                   QStringLiteral("Big.ZIP")),
+        QCOMPARE(restoreWithEngine(pieces.filePath(QStringLiteral("Big.001")),
+                                   m_fx->path(QStringLiteral("back")), QStringLiteral("Big.ZIP")),
                  data);
     }
 
@@ -254,7 +263,8 @@ private slots:
         QVERIFY(m_fx->dialogs->asked.isEmpty());
         QCOMPARE(QDir(m_fx->a()).entryList(QDir::Files), QStringList{QStringLiteral("big.001")});
         // The log gives the number of pieces of this cut, not a number left by an earlier one.
-        QCOMPARE(m_fx->log, QStringList{QStringLiteral("-Segmentation on several disk ---> OK  File number : 1")});
+        QCOMPARE(m_fx->log,
+                 QStringList{QStringLiteral("-Segmentation on several disk ---> OK  File number : 1")});
         QCOMPARE(restoreWithEngine(m_fx->a(QStringLiteral("big.001")), m_fx->path(QStringLiteral("back")),
                                    QStringLiteral("big.zip")),
                  data);
@@ -301,12 +311,14 @@ private slots:
         QCOMPARE(m_fx->dialogs->asked[0].buttons, (Buttons{Button::Ok, Button::Cancel}));
         QCOMPARE(m_fx->dialogs->asked[1].kind, MessageKind::Warning);
         QCOMPARE(m_fx->dialogs->asked[1].buttons, (Buttons{Button::Yes, Button::No}));
-        QCOMPARE(m_fx->log, (QStringList{QStringLiteral(" Erasure of old file(s) on disk ---> OK "),
-                                         QStringLiteral("-Segmentation on several disk ---> OK  File number : 3")}));
+        QCOMPARE(m_fx->log,
+                 (QStringList{QStringLiteral(" Erasure of old file(s) on disk ---> OK "),
+                              QStringLiteral("-Segmentation on several disk ---> OK  File number : 3")}));
 
         QCOMPARE(disks.size(), 2);
         const QString disk1 = disks[0];
-        QCOMPARE(QDir(disk1).entryList(QDir::Files), (QStringList{QStringLiteral("big.001"), QStringLiteral("SETUP.EXE")}));
+        QCOMPARE(QDir(disk1).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("big.001"), QStringLiteral("SETUP.EXE")}));
         const qint64 first = QFileInfo(disk1 + QStringLiteral("/big.001")).size();
         const qint64 second = QFileInfo(disks[1] + QStringLiteral("/big.002")).size();
         QVERIFY2(first <= 1300000 && first > 1300000 - 2 * 16484, qPrintable(QString::number(first)));
@@ -366,7 +378,8 @@ private slots:
         env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
         setup.setProcessEnvironment(env);
         setup.setWorkingDirectory(disks[0]);
-        setup.start(disks[0] + QStringLiteral("/SETUP.EXE"), {QStringLiteral("--dest"), m_fx->path(QStringLiteral("back"))});
+        setup.start(disks[0] + QStringLiteral("/SETUP.EXE"),
+                    {QStringLiteral("--dest"), m_fx->path(QStringLiteral("back"))});
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
         QCOMPARE(readBytes(m_fx->path(QStringLiteral("back/big.zip"))), data);
@@ -394,12 +407,14 @@ private slots:
     // shows; every text is shown whole, and the size field leaves its unit visible.
     void layoutStaysPutAndTextsShowWhole()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("a file with a name of some length.zip")), randomBytes(300000)));
+        QVERIFY(writeBytes(m_fx->c(QStringLiteral("a file with a name of some length.zip")),
+                           randomBytes(300000)));
         auto w = openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const auto layout = [&] {
             QStringList shot = layoutSnapshot(w.get());
-            shot.removeIf([](const QString& line) { return line.startsWith(QLatin1String("ProgressBar1 ")); });
+            shot.removeIf(
+                [](const QString& line) { return line.startsWith(QLatin1String("ProgressBar1 ")); });
             return shot;
         };
         const QStringList before = layout();
@@ -408,8 +423,8 @@ private slots:
         const QRect unit(w->LbFreeSizeUnit->mapTo(w.get(), QPoint()), w->LbFreeSizeUnit->size());
         QVERIFY(!field.intersects(unit));
         QCOMPARE(w->LbFreeSizeUnit->text(), QStringLiteral("Ko"));
-        QVERIFY(w->edtFreeSize->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 4
-                <= w->edtFreeSize->contentsRect().width());
+        QVERIFY(w->edtFreeSize->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 4 <=
+                w->edtFreeSize->contentsRect().width());
 
         w->CBSetup->setChecked(false);
         w->CBCutAutoClose->setChecked(false);
@@ -445,7 +460,8 @@ private slots:
 
         m_fx->dialogs->answers = {Button::Cancel};
         QCOMPARE(cutTo(QStringLiteral("A:\\")), FileCutter::Outcome::NotStarted);
-        QCOMPARE(m_fx->dialogs->texts(), QStringList{QStringLiteral("Insert a formatted disk.\rthen click Ok to continue")});
+        QCOMPARE(m_fx->dialogs->texts(),
+                 QStringList{QStringLiteral("Insert a formatted disk.\rthen click Ok to continue")});
         QVERIFY(!TFormCut::runState().goAhead);
         QVERIFY(m_fx->log.isEmpty()); // the first prompt writes no log line
 
@@ -464,7 +480,8 @@ private slots:
         m_fx->dialogs->asked.clear();
         m_fx->dialogs->answers = {Button::Cancel};
         QCOMPARE(cutTo(QStringLiteral("A:\\")), FileCutter::Outcome::NotStarted);
-        QCOMPARE(m_fx->dialogs->texts(), QStringList{QStringLiteral("Insert a formatted disk.\rthen click Ok to continue")});
+        QCOMPARE(m_fx->dialogs->texts(),
+                 QStringList{QStringLiteral("Insert a formatted disk.\rthen click Ok to continue")});
         QVERIFY(!TFormCut::runState().goAhead);
         m_fx->log.clear();
 
@@ -492,8 +509,9 @@ private slots:
         w->EdSourceFile->setText(QStringLiteral("C:\\big.zip"));
         w->ComboDestCut->setEditText(QStringLiteral("A:\\"));
         w->Decouper();
-        QCOMPARE(m_fx->dialogs->texts(), (QStringList{QStringLiteral("Insert a formatted disk.\rthen click Ok to continue"),
-                                                      QStringLiteral("Delete file(s) on this 1.44 Mo floppy disk ?")}));
+        QCOMPARE(m_fx->dialogs->texts(),
+                 (QStringList{QStringLiteral("Insert a formatted disk.\rthen click Ok to continue"),
+                              QStringLiteral("Delete file(s) on this 1.44 Mo floppy disk ?")}));
         QCOMPARE(w->lastOutcome(), FileCutter::Outcome::Succeeded);
         QVERIFY(QFileInfo::exists(m_fx->a(QStringLiteral("big.003"))));
     }
@@ -554,14 +572,16 @@ private slots:
         QVERIFY(w->ProgressBar1->isVisibleTo(w.get()));
         if (answer == Button::No) {
             QCOMPARE(w->lastOutcome(), FileCutter::Outcome::Succeeded);
-            QCOMPARE(m_fx->log, QStringList{QStringLiteral("-Segmentation on several disk ---> OK  File number : 1")});
+            QCOMPARE(m_fx->log,
+                     QStringList{QStringLiteral("-Segmentation on several disk ---> OK  File number : 1")});
             QVERIFY(m_fx->errors.isEmpty());
             QCOMPARE(QFileInfo(m_fx->c(QStringLiteral("out/big.001"))).size() > 3000000, true);
             QVERIFY(!m_fx->settings().contains(QStringLiteral("[cutdir]"))); // closed by itself
         } else {
             QCOMPARE(w->lastOutcome(), FileCutter::Outcome::Failed);
-            QCOMPARE(m_fx->log, (QStringList{QStringLiteral("Split rejection or cancel by user."),
-                                             QStringLiteral("-Segmentation on several disk ---> ERRORS !1")}));
+            QCOMPARE(m_fx->log,
+                     (QStringList{QStringLiteral("Split rejection or cancel by user."),
+                                  QStringLiteral("-Segmentation on several disk ---> ERRORS !1")}));
             QCOMPARE(m_fx->errors, (QStringList{QStringLiteral("Split rejection or cancel by user."),
                                                 QStringLiteral("Split rejection or cancel by user.")}));
             QVERIFY(QFileInfo(m_fx->c(QStringLiteral("out/big.001"))).size() < 3000000);

@@ -173,7 +173,8 @@ private slots:
         const auto layout = [&] {
             QStringList shot = layoutSnapshot(w.get());
             shot.removeIf([](const QString& line) {
-                return line.startsWith(QLatin1String("ProgressBar1 ")) || line.startsWith(QLatin1String("Label2 "));
+                return line.startsWith(QLatin1String("ProgressBar1 ")) ||
+                       line.startsWith(QLatin1String("Label2 "));
             });
             return shot;
         };
@@ -190,8 +191,9 @@ private slots:
         // The piece's name shows whole in its combo, which was empty when the window opened.
         const QString piece = w->ComboBox1->currentText();
         QCOMPARE(piece, QStringLiteral("archive.001"));
-        QVERIFY(w->ComboBox1->lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("1234567890.001")) + 4
-                <= w->ComboBox1->lineEdit()->width());
+        QVERIFY(w->ComboBox1->lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("1234567890.001")) +
+                    4 <=
+                w->ComboBox1->lineEdit()->width());
         QCOMPARE(layout(), before);
 
         w->RestoreDest->setEditText(QStringLiteral("C:\\restored"));
@@ -249,11 +251,12 @@ private slots:
         const QString target = QStringLiteral("C:\\restored\\Archive.exe");
         QCOMPARE(TFormRest::runState().lastTarget, target);
         QCOMPARE(m_fx->dialogs->texts(),
-                 QStringList{QStringLiteral("[ C:\\restored\\Archive.exe ]  is restored. Open this archive now ?\r\rESC key to quit KESTRAVE.")});
+                 QStringList{QStringLiteral("[ C:\\restored\\Archive.exe ]  is restored. Open this archive "
+                                            "now ?\r\rESC key to quit KESTRAVE.")});
         QCOMPARE(m_fx->dialogs->asked[0].kind, MessageKind::Information);
         QCOMPARE(w->windowTitle(), QStringLiteral("- End of copy process."));
         QCOMPARE(w->Label4->text(), QStringLiteral(" Restoring = 100 %"));
-        QVERIFY(!w->isVisible()); // auto close
+        QVERIFY(!w->isVisible());                                          // auto close
         QVERIFY(!m_fx->settings().contains(QStringLiteral("restoredir"))); // closed by itself
         if (runAnswer == Button::Ok) {
             QCOMPARE(m_fx->started, QStringList{target});
@@ -279,8 +282,10 @@ private slots:
         const QString ask3 = QStringLiteral("Insert next disk ( N°: 3 )\rthen click Ok to continue");
         QTest::newRow("fixed, piece brought") << "fixed" << true << Button::Ok << QStringList{ask2} << true;
         QTest::newRow("fixed, stopped") << "fixed" << true << Button::Cancel << QStringList{ask2} << false;
-        QTest::newRow("removable, all present") << "removable" << false << Button::Ok << QStringList{ask2, ask3} << true;
-        QTest::newRow("removable, stopped") << "removable" << false << Button::Cancel << QStringList{ask2} << false;
+        QTest::newRow("removable, all present")
+            << "removable" << false << Button::Ok << QStringList{ask2, ask3} << true;
+        QTest::newRow("removable, stopped")
+            << "removable" << false << Button::Cancel << QStringList{ask2} << false;
     }
     void nextPiece()
     {
@@ -348,7 +353,8 @@ private slots:
         });
         w->Restaurer();
         QVERIFY(wasBusy);
-        QCOMPARE(m_fx->dialogs->texts(), QStringList{QStringLiteral("Do you want to stop the split process ?")});
+        QCOMPARE(m_fx->dialogs->texts(),
+                 QStringList{QStringLiteral("Do you want to stop the split process ?")});
         QCOMPARE(w->lastOutcome(), SplitRestorer::Outcome::Failed);
         QCOMPARE(m_fx->log, QStringList{QStringLiteral("-Splitted files restoration ---> ERRORS !")});
         QVERIFY(m_fx->settings().contains(QStringLiteral("[restoredir]")));

@@ -43,7 +43,8 @@ private slots:
         TBackupFile cutEngine;
         CutRunState cutState;
         FileCutter cutter(cutEngine, cutState, m_fx->context);
-        QCOMPARE(cutter.Decouper(cutRequest(QStringLiteral("C:\\data\\Photos.zip"))), FileCutter::Outcome::Succeeded);
+        QCOMPARE(cutter.Decouper(cutRequest(QStringLiteral("C:\\data\\Photos.zip"))),
+                 FileCutter::Outcome::Succeeded);
         QVERIFY(m_fx->errors.isEmpty());
         QCOMPARE(cutState.firstPiece, QStringLiteral("C:\\pieces\\Photos.001"));
         const QStringList pieces = QDir(m_fx->c(QStringLiteral("pieces"))).entryList(QDir::Files, QDir::Name);
@@ -54,10 +55,12 @@ private slots:
         for (const QString& piece : pieces)
             QVERIFY(QFileInfo(m_fx->c(QStringLiteral("pieces/") + piece)).size() <= 64 * 1024);
 
-        QCOMPARE(SplitRestorer::RechSplit00X(QStringLiteral("C:\\pieces")), QStringList{QStringLiteral("Photos.001")});
+        QCOMPARE(SplitRestorer::RechSplit00X(QStringLiteral("C:\\pieces")),
+                 QStringList{QStringLiteral("Photos.001")});
         TBackupFile restoreEngine;
         RestoreRunState restoreState;
-        restoreState.source = SplitRestorer::sourceOf(QStringLiteral("C:\\pieces"), QStringLiteral("Photos.001"));
+        restoreState.source =
+            SplitRestorer::sourceOf(QStringLiteral("C:\\pieces"), QStringLiteral("Photos.001"));
         restoreState.destination = QStringLiteral("C:\\back");
         SplitRestorer restorer(restoreEngine, restoreState, m_fx->context);
         QCOMPARE(restorer.Restaurer(false), SplitRestorer::Outcome::Succeeded);
@@ -71,7 +74,8 @@ private slots:
         TBackupFile engine;
         CutRunState state;
         FileCutter cutter(engine, state, m_fx->context);
-        QCOMPARE(cutter.Decouper(cutRequest(QStringLiteral("C:\\data\\nothing.zip"))), FileCutter::Outcome::Refused);
+        QCOMPARE(cutter.Decouper(cutRequest(QStringLiteral("C:\\data\\nothing.zip"))),
+                 FileCutter::Outcome::Refused);
         QVERIFY(!QFileInfo::exists(m_fx->c(QStringLiteral("pieces"))));
     }
 };

@@ -35,9 +35,9 @@ inline QStringList clippedTexts(const QWidget* window, const QStringList& elided
     QStringList clipped;
     const auto report = [&clipped](const QWidget* w, int needed, int available) {
         if (needed > available)
-            clipped << w->objectName() + QStringLiteral(" \"") + w->property("text").toString()
-                           + QStringLiteral("\": ") + QString::number(needed) + QStringLiteral(" > ")
-                           + QString::number(available);
+            clipped << w->objectName() + QStringLiteral(" \"") + w->property("text").toString() +
+                           QStringLiteral("\": ") + QString::number(needed) + QStringLiteral(" > ") +
+                           QString::number(available);
     };
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->width() <= 0 || elided.contains(w->objectName()))
@@ -57,11 +57,12 @@ inline QStringList clippedTexts(const QWidget* window, const QStringList& elided
                 continue;
             int indicator = 0;
             if (qobject_cast<const QCheckBox*>(button))
-                indicator = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
-                            + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+                indicator = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                            button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
             else if (qobject_cast<const QRadioButton*>(button))
-                indicator = button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button)
-                            + button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+                indicator =
+                    button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+                    button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
             else if (qobject_cast<const QPushButton*>(button))
                 indicator = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
             else
@@ -78,10 +79,16 @@ inline QStringList layoutSnapshot(const QWidget* window)
 {
     QStringList shot{QStringLiteral("window %1x%2").arg(window->width()).arg(window->height())};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+        if (!w->isVisibleTo(window) || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         const QRect r(w->mapTo(window, QPoint()), w->size());
-        shot << QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        shot << QStringLiteral("%1 %2,%3 %4x%5")
+                    .arg(w->objectName())
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height());
     }
     return shot;
 }

@@ -38,7 +38,8 @@ inline QByteArray readFile(const QString& path)
 // Text that deflates well, seeded so reruns see the same bytes.
 inline QByteArray textData(qint64 size, quint32 seed = 1)
 {
-    static const char* words[] = {"backup ", "archive ", "floppy ", "query ", "medium ", "folder ", "zip\n", "data "};
+    static const char* words[] = {"backup ", "archive ", "floppy ", "query ",
+                                  "medium ", "folder ",  "zip\n",   "data "};
     QRandomGenerator random(seed);
     QByteArray out;
     out.reserve(size);
@@ -66,7 +67,8 @@ inline void setModified(const QString& path, const QDateTime& when)
 
 // Writes a drives file with one drive per (letter, root, capacity; 0 = real free space) and
 // installs the simulated drive services on it.
-inline void installDrives(const QString& drivesFile, const QList<std::tuple<QChar, QString, qint64, bool>>& drives)
+inline void installDrives(const QString& drivesFile,
+                          const QList<std::tuple<QChar, QString, qint64, bool>>& drives)
 {
     QByteArray ini;
     for (const auto& [letter, root, capacity, readOnly] : drives) {
@@ -99,7 +101,8 @@ inline qint64 folderSize(const QString& folder)
 // written to before it replaces NAME.
 inline QStringList temporaryLeftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("ZipTmp*"), QStringLiteral(".*.??????")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("ZipTmp*"), QStringLiteral(".*.??????")},
+                                  QDir::Files | QDir::Hidden);
 }
 
 struct Run
@@ -153,10 +156,12 @@ struct EventLog
 
     void attach(ZipMaster& zip)
     {
-        QObject::connect(&zip, &ZipMaster::OnProgress,
-                         [this](int kind, const QString&, qint64 size) { progress.append({kind, size}); });
-        QObject::connect(&zip, &ZipMaster::OnMessage,
-                         [this](int code, const QString& text) { messages.append({code, text}); });
+        QObject::connect(&zip, &ZipMaster::OnProgress, [this](int kind, const QString&, qint64 size) {
+            progress.append({kind, size});
+        });
+        QObject::connect(&zip, &ZipMaster::OnMessage, [this](int code, const QString& text) {
+            messages.append({code, text});
+        });
     }
     QList<int> codes() const
     {

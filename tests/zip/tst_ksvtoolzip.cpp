@@ -49,7 +49,8 @@ private slots:
         QTest::newRow("unknown sub-command") << QStringList{u"frobnicate"_s};
         QTest::newRow("add without specification") << QStringList{u"add"_s, u"x.zip"_s};
         QTest::newRow("unknown option") << QStringList{u"add"_s, u"--fast"_s, u"x.zip"_s, u"*.*"_s};
-        QTest::newRow("level out of range") << QStringList{u"add"_s, u"--level"_s, u"12"_s, u"x.zip"_s, u"*.*"_s};
+        QTest::newRow("level out of range")
+            << QStringList{u"add"_s, u"--level"_s, u"12"_s, u"x.zip"_s, u"*.*"_s};
         QTest::newRow("value missing") << QStringList{u"extract"_s, u"x.zip"_s, u"out"_s, u"--password"_s};
     }
 
@@ -68,8 +69,8 @@ private slots:
         QVERIFY(help.out.contains("ksvtool zip unsfx"));
 
         // DOS paths through the drive table
-        Run r = tool({u"add"_s, u"--recurse"_s, u"--dir-names"_s, u"--password"_s, u"pw"_s, u"--exclude"_s, u"*.tmp"_s,
-                      u"C:\\t.zip"_s, u"C:\\Data\\*.*"_s});
+        Run r = tool({u"add"_s, u"--recurse"_s, u"--dir-names"_s, u"--password"_s, u"pw"_s, u"--exclude"_s,
+                      u"*.tmp"_s, u"C:\\t.zip"_s, u"C:\\Data\\*.*"_s});
         QCOMPARE(r.exitCode, 0);
         r = tool({u"list"_s, u"C:\\t.zip"_s});
         QCOMPARE(r.exitCode, 0);
@@ -88,12 +89,15 @@ private slots:
 
         // native paths work as well
         const QString native = m_dir.filePath(u"c/t.zip"_s);
-        r = tool({u"extract"_s, u"--dir-names"_s, u"--password"_s, u"pw"_s, native, m_dir.filePath(u"out"_s)});
+        r = tool(
+            {u"extract"_s, u"--dir-names"_s, u"--password"_s, u"pw"_s, native, m_dir.filePath(u"out"_s)});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(readFile(m_dir.filePath(u"out/Data/sub/b.txt"_s)), textData(3000, 2));
 
         const QByteArray zipBytes = readFile(native);
-        QCOMPARE(tool({u"sfx"_s, u"--caption"_s, u"Setup"_s, u"--options"_s, u"34"_s, u"C:\\t.zip"_s}).exitCode, 0);
+        QCOMPARE(
+            tool({u"sfx"_s, u"--caption"_s, u"Setup"_s, u"--options"_s, u"34"_s, u"C:\\t.zip"_s}).exitCode,
+            0);
         QVERIFY(!QFileInfo::exists(native));
         QCOMPARE(tool({u"unsfx"_s, u"C:\\t.exe"_s}).exitCode, 0);
         QCOMPARE(readFile(native), zipBytes);
@@ -125,7 +129,8 @@ private slots:
         QVERIFY2(finished, "the add waited on the pipe");
         QCOMPARE(process.exitCode(), 1); // a file was left out, though the others were stored
         QVERIFY(process.readAllStandardError().contains("C:\\Pipes\\broken.txt"));
-        const QStringList lines = QString::fromUtf8(tool({u"list"_s, u"C:\\p.zip"_s}).out).trimmed().split(u'\n');
+        const QStringList lines =
+            QString::fromUtf8(tool({u"list"_s, u"C:\\p.zip"_s}).out).trimmed().split(u'\n');
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith(u"keep.txt\t"_s));
     }
@@ -138,20 +143,22 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("message"); // on the error output when refused
-        QTest::newRow("file") << QStringList{u"--password-file"_s, u"pw.txt"_s} << QByteArray() << 0 << QByteArray();
-        QTest::newRow("standard input") << QStringList{u"--password-file"_s, u"-"_s} << QByteArray("s3cret pass\r\nignored\n")
-                                        << 0 << QByteArray();
-        QTest::newRow("command line") << QStringList{u"--password"_s, u"s3cret pass"_s} << QByteArray() << 0 << QByteArray();
-        QTest::newRow("empty on the command line") << QStringList{u"--password"_s, QString()} << QByteArray() << 2
-                                                   << QByteArray("the password is empty");
+        QTest::newRow("file") << QStringList{u"--password-file"_s, u"pw.txt"_s} << QByteArray() << 0
+                              << QByteArray();
+        QTest::newRow("standard input") << QStringList{u"--password-file"_s, u"-"_s}
+                                        << QByteArray("s3cret pass\r\nignored\n") << 0 << QByteArray();
+        QTest::newRow("command line")
+            << QStringList{u"--password"_s, u"s3cret pass"_s} << QByteArray() << 0 << QByteArray();
+        QTest::newRow("empty on the command line") << QStringList{u"--password"_s, QString()} << QByteArray()
+                                                   << 2 << QByteArray("the password is empty");
         QTest::newRow("empty file") << QStringList{u"--password-file"_s, u"empty.txt"_s} << QByteArray() << 2
                                     << QByteArray("holds no password");
-        QTest::newRow("empty standard input") << QStringList{u"--password-file"_s, u"-"_s} << QByteArray("\n") << 2
-                                              << QByteArray("holds no password");
+        QTest::newRow("empty standard input") << QStringList{u"--password-file"_s, u"-"_s} << QByteArray("\n")
+                                              << 2 << QByteArray("holds no password");
         QTest::newRow("missing file") << QStringList{u"--password-file"_s, u"none.txt"_s} << QByteArray() << 2
                                       << QByteArray("cannot read the password file none.txt");
-        QTest::newRow("both") << QStringList{u"--password"_s, u"a"_s, u"--password-file"_s, u"pw.txt"_s} << QByteArray() << 2
-                              << QByteArray("not both");
+        QTest::newRow("both") << QStringList{u"--password"_s, u"a"_s, u"--password-file"_s, u"pw.txt"_s}
+                              << QByteArray() << 2 << QByteArray("not both");
     }
     void passwordSources()
     {
@@ -163,7 +170,8 @@ private slots:
         QVERIFY(writeFile(m_dir.filePath(u"empty.txt"_s), ""));
         const QString archive = m_dir.filePath(u"c/pw.zip"_s);
         QFile::remove(archive);
-        const Run r = tool(QStringList{u"add"_s} + options + QStringList{u"C:\\pw.zip"_s, u"C:\\Data\\a.txt"_s}, input);
+        const Run r =
+            tool(QStringList{u"add"_s} + options + QStringList{u"C:\\pw.zip"_s, u"C:\\Data\\a.txt"_s}, input);
         QCOMPARE(r.exitCode, exitCode);
         if (exitCode != 0) {
             QVERIFY2(r.err.contains(message), r.err.constData());

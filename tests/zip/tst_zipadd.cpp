@@ -43,7 +43,8 @@ private:
     }
     void installDrive(qint64 capacity = 0, bool readOnly = false)
     {
-        installDrives(m_dir->filePath(QStringLiteral("drives.ini")), {{QChar(u'C'), m_root, capacity, readOnly}});
+        installDrives(m_dir->filePath(QStringLiteral("drives.ini")),
+                      {{QChar(u'C'), m_root, capacity, readOnly}});
     }
 
 private slots:
@@ -69,9 +70,10 @@ private slots:
         QTest::addColumn<unsigned>("options");
         QTest::addColumn<QStringList>("expected");
         const unsigned tree = ZipMaster::AddDirNames | ZipMaster::AddRecurseDirs;
-        const QStringList allVisible{u"Data/a.txt"_s, u"Data/b.TXT"_s, u"Data/c.log"_s, u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s,
-                                     u"Data/tmp/g.txt"_s};
-        QTest::newRow("folder mask with names and recursion") << QStringList{u"C:\\Data\\*.*"_s} << QStringList{} << tree << allVisible;
+        const QStringList allVisible{u"Data/a.txt"_s,     u"Data/b.TXT"_s,          u"Data/c.log"_s,
+                                     u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s, u"Data/tmp/g.txt"_s};
+        QTest::newRow("folder mask with names and recursion")
+            << QStringList{u"C:\\Data\\*.*"_s} << QStringList{} << tree << allVisible;
         QTest::newRow("names without recursion")
             << QStringList{u"C:\\Data\\*.*"_s} << QStringList{} << unsigned(ZipMaster::AddDirNames)
             << QStringList{u"Data/a.txt"_s, u"Data/b.TXT"_s, u"Data/c.log"_s};
@@ -79,12 +81,14 @@ private slots:
                                          << QStringList{u"a.txt"_s, u"b.TXT"_s, u"c.log"_s};
         QTest::newRow("relative to the current folder")
             << QStringList{u"*.*"_s} << QStringList{} << tree
-            << QStringList{u"a.txt"_s, u"b.TXT"_s, u"c.log"_s, u"sub/d.txt"_s, u"sub/deep/e.txt"_s, u"tmp/g.txt"_s};
+            << QStringList{u"a.txt"_s,     u"b.TXT"_s,          u"c.log"_s,
+                           u"sub/d.txt"_s, u"sub/deep/e.txt"_s, u"tmp/g.txt"_s};
         QTest::newRow("relative folder part kept") << QStringList{u"sub\\*.txt"_s} << QStringList{} << tree
                                                    << QStringList{u"sub/d.txt"_s, u"sub/deep/e.txt"_s};
         QTest::newRow("mask ignores case")
             << QStringList{u"C:\\DATA\\*.TXT"_s} << QStringList{} << tree
-            << QStringList{u"DATA/a.txt"_s, u"DATA/b.TXT"_s, u"DATA/sub/d.txt"_s, u"DATA/sub/deep/e.txt"_s, u"DATA/tmp/g.txt"_s};
+            << QStringList{u"DATA/a.txt"_s, u"DATA/b.TXT"_s, u"DATA/sub/d.txt"_s, u"DATA/sub/deep/e.txt"_s,
+                           u"DATA/tmp/g.txt"_s};
         QTest::newRow("question mark") << QStringList{u"C:\\Data\\?.txt"_s} << QStringList{} << 0u
                                        << QStringList{u"a.txt"_s, u"b.TXT"_s};
         QTest::newRow("hidden files and folders on request")
@@ -98,18 +102,22 @@ private slots:
             << QStringList{u"Data/a.txt"_s, u"Data/b.TXT"_s, u"Data/c.log"_s, u"Data/tmp/g.txt"_s};
         QTest::newRow("exclusion ignores case")
             << QStringList{u"C:\\Data\\*.*"_s} << QStringList{u"c:\\data\\TMP\\*.*"_s} << tree
-            << QStringList{u"Data/a.txt"_s, u"Data/b.TXT"_s, u"Data/c.log"_s, u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s};
+            << QStringList{u"Data/a.txt"_s, u"Data/b.TXT"_s, u"Data/c.log"_s, u"Data/sub/d.txt"_s,
+                           u"Data/sub/deep/e.txt"_s};
         QTest::newRow("exclusion of one file only")
             << QStringList{u"C:\\Data\\*.*"_s} << QStringList{u"C:\\Data\\a.txt"_s} << tree
-            << QStringList{u"Data/b.TXT"_s, u"Data/c.log"_s, u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s, u"Data/tmp/g.txt"_s};
-        QTest::newRow("one file with its folder") << QStringList{u"C:\\Data\\sub\\d.txt"_s} << QStringList{} << tree
-                                                  << QStringList{u"Data/sub/d.txt"_s};
-        QTest::newRow("one file alone") << QStringList{u"C:\\Data\\sub\\d.txt"_s} << QStringList{} << 0u
-                                        << QStringList{u"d.txt"_s};
+            << QStringList{u"Data/b.TXT"_s, u"Data/c.log"_s, u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s,
+                           u"Data/tmp/g.txt"_s};
+        QTest::newRow("one file with its folder") << QStringList{u"C:\\Data\\sub\\d.txt"_s} << QStringList{}
+                                                  << tree << QStringList{u"Data/sub/d.txt"_s};
+        QTest::newRow("one file alone")
+            << QStringList{u"C:\\Data\\sub\\d.txt"_s} << QStringList{} << 0u << QStringList{u"d.txt"_s};
         QTest::newRow("a folder means all its files")
-            << QStringList{u"C:\\Data\\sub"_s} << QStringList{} << tree << QStringList{u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s};
+            << QStringList{u"C:\\Data\\sub"_s} << QStringList{} << tree
+            << QStringList{u"Data/sub/d.txt"_s, u"Data/sub/deep/e.txt"_s};
         QTest::newRow("same name twice is stored once")
-            << QStringList{u"C:\\Data\\a.txt"_s, u"C:\\Data\\A.TXT"_s} << QStringList{} << 0u << QStringList{u"a.txt"_s};
+            << QStringList{u"C:\\Data\\a.txt"_s, u"C:\\Data\\A.TXT"_s} << QStringList{} << 0u
+            << QStringList{u"a.txt"_s};
     }
 
     void storedNames()
@@ -142,10 +150,10 @@ private slots:
         QTest::addColumn<unsigned>("options");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("clashing"); // files reported as left out
-        QTest::newRow("with folder names")
-            << unsigned(ZipMaster::AddDirNames | ZipMaster::AddRecurseDirs)
-            << QStringList{u"Data/Report.txt"_s, u"Data/report.txt"_s, u"Data/sub/REPORT.txt"_s, u"Data/sub/report.txt"_s}
-            << QStringList{};
+        QTest::newRow("with folder names") << unsigned(ZipMaster::AddDirNames | ZipMaster::AddRecurseDirs)
+                                           << QStringList{u"Data/Report.txt"_s, u"Data/report.txt"_s,
+                                                          u"Data/sub/REPORT.txt"_s, u"Data/sub/report.txt"_s}
+                                           << QStringList{};
         QTest::newRow("flattened") << unsigned(ZipMaster::AddRecurseDirs)
                                    << QStringList{u"REPORT.txt"_s, u"Report.txt"_s, u"report.txt"_s}
                                    << QStringList{u"C:\\Data\\sub\\report.txt"_s};
@@ -245,7 +253,8 @@ private slots:
         QString reports;
         for (const auto& m : log.messages)
             reports += m.second + u'\n';
-        QVERIFY2(reports.contains(u"not valid UTF-8"_s) && reports.contains(u"longer than 4096 bytes"_s), qPrintable(reports));
+        QVERIFY2(reports.contains(u"not valid UTF-8"_s) && reports.contains(u"longer than 4096 bytes"_s),
+                 qPrintable(reports));
 
         int error = 0;
         zip_t* za = zip_open(QFile::encodeName(path(u"raw.zip"_s)).constData(), ZIP_RDONLY, &error);
@@ -258,7 +267,8 @@ private slots:
         if (haveTool(u"unzip"_s)) {
             const QString out = path(u"unzipped"_s);
             QCOMPARE(run(u"unzip"_s, {u"-q"_s, path(u"raw.zip"_s), u"-d"_s, out}).exitCode, 0);
-            FILE* restored = std::fopen(QByteArray(QFile::encodeName(out) + "/Raw/caf\xe9.txt").constData(), "rb");
+            FILE* restored =
+                std::fopen(QByteArray(QFile::encodeName(out) + "/Raw/caf\xe9.txt").constData(), "rb");
             QVERIFY(restored);
             char text[32] = {};
             const size_t n = std::fread(text, 1, sizeof(text) - 1, restored);
@@ -276,7 +286,8 @@ private slots:
     // not take it for a changed file.
     void datesBefore1980()
     {
-        const QList<QDateTime> times{QDateTime(QDate(1975, 6, 15), QTime(12, 0)), QDateTime(QDate(1979, 12, 31), QTime(23, 59, 58)),
+        const QList<QDateTime> times{QDateTime(QDate(1975, 6, 15), QTime(12, 0)),
+                                     QDateTime(QDate(1979, 12, 31), QTime(23, 59, 58)),
                                      QDateTime(QDate(1980, 1, 1), QTime(0, 0, 2))};
         for (int i = 0; i < times.size(); ++i) {
             QVERIFY(writeFile(path(u"Old/f%1.txt"_s.arg(i)), "old"));
@@ -550,7 +561,8 @@ private slots:
         qint64 currentFile = -1;
         qint64 doneInFile = 0;
         for (int i = 2; i < p.size() - 1; ++i) {
-            QVERIFY2(p[i].first == ZipMaster::NewFile || p[i].first == ZipMaster::ProgressUpdate, "unexpected kind");
+            QVERIFY2(p[i].first == ZipMaster::NewFile || p[i].first == ZipMaster::ProgressUpdate,
+                     "unexpected kind");
             if (p[i].first == ZipMaster::NewFile) {
                 QVERIFY(currentFile < 0 || doneInFile == currentFile); // the previous file was done
                 ++newFiles;
@@ -636,7 +648,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no permission") << u"locked"_s << QString::fromLocal8Bit(std::strerror(EACCES));
-        QTest::newRow("link to a removed file") << u"dangling"_s << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("link to a removed file")
+            << u"dangling"_s << QString::fromLocal8Bit(std::strerror(ENOENT));
     }
     void unreadableFilesAreReportedAndLeftOut()
     {
@@ -721,7 +734,8 @@ private slots:
     void compressionChoices()
     {
         QVERIFY(writeFile(path(QStringLiteral("M/text.txt")), textData(200000)));
-        QVERIFY(writeFile(path(QStringLiteral("M/picture.png")), textData(200000, 2))); // compressible, stored by suffix
+        QVERIFY(writeFile(path(QStringLiteral("M/picture.png")),
+                          textData(200000, 2))); // compressible, stored by suffix
         QVERIFY(writeFile(path(QStringLiteral("M/noise.bin")), randomData(600000)));
         QVERIFY(writeFile(path(QStringLiteral("M/bigtext.log")), textData(10 << 20, 8)));
         QVERIFY(writeFile(path(QStringLiteral("M/bignoise.dat")), randomData(9 << 20, 9)));
@@ -762,7 +776,8 @@ private slots:
         QCOMPARE(stored.ZipContents().first().CompressionMethod, 0);
 
         if (haveTool(QStringLiteral("unzip"))) {
-            const Run test = run(QStringLiteral("unzip"), {QStringLiteral("-t"), path(QStringLiteral("m.zip"))});
+            const Run test =
+                run(QStringLiteral("unzip"), {QStringLiteral("-t"), path(QStringLiteral("m.zip"))});
             QVERIFY2(test.exitCode == 0, test.out.constData());
         }
     }
@@ -782,11 +797,12 @@ private slots:
         const QString archive = path(QStringLiteral("interop.zip"));
         const Run test = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
         QVERIFY2(test.exitCode == 0, test.out.constData());
-        const Run py = run(QStringLiteral("python3"),
-                           {QStringLiteral("-c"),
-                            QStringLiteral("import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\n"
-                                           "assert z.testzip() is None\nprint('\\n'.join(sorted(z.namelist())))"),
-                            archive});
+        const Run py =
+            run(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                "assert z.testzip() is None\nprint('\\n'.join(sorted(z.namelist())))"),
+                 archive});
         QCOMPARE(py.exitCode, 0);
         QStringList names = QString::fromUtf8(py.out).trimmed().split(QLatin1Char('\n'));
         QCOMPARE(names, entryNames(zip));
@@ -811,7 +827,8 @@ private slots:
         }
         const QString archive = path(QStringLiteral("aes.zip"));
         const QString out = m_dir->filePath(QStringLiteral("7out"));
-        const Run good = run(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-ps3cret"), QStringLiteral("-o") + out, archive});
+        const Run good = run(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-ps3cret"),
+                                                    QStringLiteral("-o") + out, archive});
         QVERIFY2(good.exitCode == 0, good.out.constData());
         QCOMPARE(readFile(out + QStringLiteral("/Data/sub/big.txt")), textData(5 << 20, 12));
         QCOMPARE(readFile(out + QStringLiteral("/Data/a.txt")), readFile(path(QStringLiteral("Data/a.txt"))));

@@ -55,7 +55,8 @@ private:
     void makeData(int files, qint64 size)
     {
         for (int i = 0; i < files; ++i)
-            QVERIFY(writeFile(path(u"Data/f%1.txt"_s.arg(i)), textData(size + i * 1000, static_cast<quint32>(i + 1))));
+            QVERIFY(writeFile(path(u"Data/f%1.txt"_s.arg(i)),
+                              textData(size + i * 1000, static_cast<quint32>(i + 1))));
     }
     // Changes every other file so that an update rewrites them.
     void touchData(int files, quint32 seed)
@@ -154,13 +155,16 @@ private slots:
             QCOMPARE(result, 0);
             ZipMaster reader;
             reader.setFileName(real);
-            const QStringList expected = kind == u"dangling" ? QStringList{u"f1.txt"_s} : QStringList{u"f0.txt"_s, u"f1.txt"_s};
+            const QStringList expected =
+                kind == u"dangling" ? QStringList{u"f1.txt"_s} : QStringList{u"f0.txt"_s, u"f1.txt"_s};
             QCOMPARE(entryNames(reader), expected);
-            QCOMPARE(QDir(path(u"store"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"real.zip"_s});
+            QCOMPARE(QDir(path(u"store"_s)).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{u"real.zip"_s});
         } else {
             QCOMPARE(result, ZipCode::WriteError);
             QCOMPARE(log.codes(), QList<int>{ZipCode::WriteError});
-            QVERIFY2(log.messages.last().second.contains(u"not a regular file"_s), qPrintable(log.messages.last().second));
+            QVERIFY2(log.messages.last().second.contains(u"not a regular file"_s),
+                     qPrintable(log.messages.last().second));
             QCOMPARE(readFile(real), before);
         }
         QVERIFY(temporaryLeftovers(m_root).isEmpty());
@@ -201,7 +205,8 @@ private slots:
             log.attach(zip);
             const int result = zip.Add();
             AtomicFile::setWriteLimitForTesting(-1);
-            QVERIFY2(result == ZipCode::DiskFull, qPrintable(u"limit %1: result %2"_s.arg(limit).arg(result)));
+            QVERIFY2(result == ZipCode::DiskFull,
+                     qPrintable(u"limit %1: result %2"_s.arg(limit).arg(result)));
             QCOMPARE(log.codes(), QList<int>{ZipCode::DiskFull});
             QVERIFY2(readFile(archive) == old, qPrintable(u"limit %1 changed the archive"_s.arg(limit)));
             QString why;
@@ -289,7 +294,9 @@ private slots:
         QCOMPARE(zip.CopyFile(u"C:\\work.zip"_s, u"C:\\out\\pipe.zip"_s), CopyResult::CannotCreate);
         QVERIFY(QFileInfo(path(u"out/pipe.zip"_s)).isFile() == false);
         if (::geteuid() == 0) {
-            QCOMPARE(::mknod(QFile::encodeName(path(u"out/null.zip"_s)).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            QCOMPARE(::mknod(QFile::encodeName(path(u"out/null.zip"_s)).constData(), S_IFCHR | 0666,
+                             makedev(1, 3)),
+                     0);
             QCOMPARE(zip.CopyFile(u"C:\\work.zip"_s, u"C:\\out\\null.zip"_s), CopyResult::CannotCreate);
             struct stat info;
             QCOMPARE(::lstat(QFile::encodeName(path(u"out/null.zip"_s)).constData(), &info), 0);
@@ -319,7 +326,8 @@ private slots:
         makeData(8, 400000);
         const QString archive = path(u"work.zip"_s);
         const QString target = path(u"copy.zip"_s);
-        const QStringList addArgs{u"zip"_s, u"add"_s, u"--update"_s, u"--level"_s, u"9"_s, u"C:\\work.zip"_s, u"C:\\Data\\*.*"_s};
+        const QStringList addArgs{u"zip"_s, u"add"_s,          u"--update"_s,     u"--level"_s,
+                                  u"9"_s,   u"C:\\work.zip"_s, u"C:\\Data\\*.*"_s};
         const QStringList copyArgs{u"zip"_s, u"copy"_s, u"C:\\work.zip"_s, u"C:\\copy.zip"_s};
         QCOMPARE(run(tool, addArgs, m_root, env).exitCode, 0);
         const QByteArray old = readFile(archive);
@@ -330,8 +338,12 @@ private slots:
         } else {
             touchData(8, 500);
             QVERIFY(QFile::copy(archive, path(u"probe.zip"_s)));
-            QCOMPARE(run(tool, {u"zip"_s, u"add"_s, u"--update"_s, u"--level"_s, u"9"_s, u"C:\\probe.zip"_s, u"C:\\Data\\*.*"_s},
-                         m_root, env).exitCode, 0);
+            QCOMPARE(run(tool,
+                         {u"zip"_s, u"add"_s, u"--update"_s, u"--level"_s, u"9"_s, u"C:\\probe.zip"_s,
+                          u"C:\\Data\\*.*"_s},
+                         m_root, env)
+                         .exitCode,
+                     0);
             fresh = readFile(path(u"probe.zip"_s));
             QVERIFY(QFile::remove(path(u"probe.zip"_s)));
         }
@@ -359,7 +371,8 @@ private slots:
             process.waitForFinished();
 
             const QByteArray now = readFile(written);
-            QVERIFY2(now == before || now == fresh, qPrintable(u"trial %1: neither old nor new"_s.arg(trial)));
+            QVERIFY2(now == before || now == fresh,
+                     qPrintable(u"trial %1: neither old nor new"_s.arg(trial)));
             (now == before ? keptOld : gotNew)++;
             QString why;
             if (!copy || now == fresh)

@@ -54,9 +54,12 @@ private slots:
         QTest::addColumn<int>("expected");
         const QString work = u"C:\\Sas_Zip\\work.zip"_s;
         QTest::newRow("copy") << work << u"A:\\Backup\\0503work.zip"_s << qint64(0) << false << 0;
-        QTest::newRow("native paths") << u"<c>/Sas_Zip/work.zip"_s << u"<a>/Backup/x.zip"_s << qint64(0) << false << 0;
-        QTest::newRow("missing source") << u"C:\\Sas_Zip\\none.zip"_s << u"A:\\Backup\\x.zip"_s << qint64(0) << false << -3;
-        QTest::newRow("source not an archive") << u"C:\\Sas_Zip\\notes.txt"_s << u"A:\\Backup\\x.zip"_s << qint64(0) << false << -3;
+        QTest::newRow("native paths")
+            << u"<c>/Sas_Zip/work.zip"_s << u"<a>/Backup/x.zip"_s << qint64(0) << false << 0;
+        QTest::newRow("missing source")
+            << u"C:\\Sas_Zip\\none.zip"_s << u"A:\\Backup\\x.zip"_s << qint64(0) << false << -3;
+        QTest::newRow("source not an archive")
+            << u"C:\\Sas_Zip\\notes.txt"_s << u"A:\\Backup\\x.zip"_s << qint64(0) << false << -3;
         QTest::newRow("target folder missing") << work << u"A:\\Nowhere\\x.zip"_s << qint64(0) << false << -1;
         QTest::newRow("unknown drive") << work << u"Q:\\x.zip"_s << qint64(0) << false << -1;
         QTest::newRow("read-only medium") << work << u"A:\\Backup\\x.zip"_s << qint64(0) << true << -1;

@@ -80,21 +80,22 @@ struct TinyZip
         QByteArray out;
         for (Entry& e : entries) {
             e.localAt = out.size();
-            out += "PK\x03\x04" + le16(20) + le16(0) + le16(0) + le32(0x00210000) + le32(crc(e.data))
-                + le32(quint32(e.data.size())) + le32(quint32(e.data.size())) + le16(quint16(e.name.size())) + le16(0)
-                + e.name + e.data;
+            out += "PK\x03\x04" + le16(20) + le16(0) + le16(0) + le32(0x00210000) + le32(crc(e.data)) +
+                   le32(quint32(e.data.size())) + le32(quint32(e.data.size())) +
+                   le16(quint16(e.name.size())) + le16(0) + e.name + e.data;
         }
         directoryAt = out.size();
         for (Entry& e : entries) {
             e.centralAt = out.size();
-            out += "PK\x01\x02" + le16(0x0314) + le16(20) + le16(0) + le16(0) + le32(0x00210000) + le32(crc(e.data))
-                + le32(quint32(e.data.size())) + le32(quint32(e.data.size())) + le16(quint16(e.name.size()))
-                + le16(quint16(e.centralExtra.size())) + le16(0) + le16(0) + le16(0) + le32(0x81A40000u)
-                + le32(quint32(e.localAt)) + e.name + e.centralExtra;
+            out += "PK\x01\x02" + le16(0x0314) + le16(20) + le16(0) + le16(0) + le32(0x00210000) +
+                   le32(crc(e.data)) + le32(quint32(e.data.size())) + le32(quint32(e.data.size())) +
+                   le16(quint16(e.name.size())) + le16(quint16(e.centralExtra.size())) + le16(0) + le16(0) +
+                   le16(0) + le32(0x81A40000u) + le32(quint32(e.localAt)) + e.name + e.centralExtra;
         }
         endAt = out.size();
-        out += "PK\x05\x06" + le16(0) + le16(0) + le16(quint16(entries.size())) + le16(quint16(entries.size()))
-            + le32(quint32(endAt - directoryAt)) + le32(quint32(directoryAt)) + le16(0);
+        out += "PK\x05\x06" + le16(0) + le16(0) + le16(quint16(entries.size())) +
+               le16(quint16(entries.size())) + le32(quint32(endAt - directoryAt)) +
+               le32(quint32(directoryAt)) + le16(0);
         return out;
     }
 };
@@ -152,8 +153,8 @@ private slots:
     void tinyDamagedArchives_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("testCode");      // of Test()
-        QTest::addColumn<int>("good");          // entries tested good
+        QTest::addColumn<int>("testCode");       // of Test()
+        QTest::addColumn<int>("good");           // entries tested good
         QTest::addColumn<QString>("diagnostic"); // the first message with a code
         QTest::addColumn<bool>("listed");        // the directory can still be read for a list (and converted)
 
@@ -165,8 +166,9 @@ private slots:
             TinyZip z = twoEntries();
             QByteArray b = z.build();
             b[z.entries[1].centralAt + 46] = 'c'; // "b.txt" -> "c.txt" in the directory only
-            QTest::newRow("central name changed") << b << ZipCode::DamagedEntry << 1
-                                                  << u"Damaged entry c.txt (local and central names differ)"_s << true;
+            QTest::newRow("central name changed")
+                << b << ZipCode::DamagedEntry << 1
+                << u"Damaged entry c.txt (local and central names differ)"_s << true;
         }
         {
             TinyZip z = twoEntries();
@@ -179,9 +181,9 @@ private slots:
             TinyZip z = twoEntries();
             QByteArray b = z.build();
             put16(b, z.entries[0].localAt + 8, 8);
-            QTest::newRow("local method") << b << ZipCode::DamagedEntry << 1
-                                          << u"Damaged entry a.txt (local and central compression methods differ)"_s
-                                          << true;
+            QTest::newRow("local method")
+                << b << ZipCode::DamagedEntry << 1
+                << u"Damaged entry a.txt (local and central compression methods differ)"_s << true;
         }
         {
             TinyZip z = twoEntries();
@@ -214,7 +216,8 @@ private slots:
             QByteArray b = z.build();
             put32(b, z.entries[1].centralAt + 42, 0xFFFFFFFFu);
             QTest::newRow("ZIP64 offset without its field")
-                << b << ZipCode::BadArchive << 0 << u"Invalid or damaged ZIP archive %1 (bad ZIP64 extra field)"_s << false;
+                << b << ZipCode::BadArchive << 0
+                << u"Invalid or damaged ZIP archive %1 (bad ZIP64 extra field)"_s << false;
         }
         {
             // A ZIP64 field that claims more bytes than the extra data holds.
@@ -223,7 +226,8 @@ private slots:
             QByteArray b = z.build();
             put32(b, z.entries[1].centralAt + 42, 0xFFFFFFFFu);
             QTest::newRow("ZIP64 field past the extra data")
-                << b << ZipCode::BadArchive << 0 << u"Invalid or damaged ZIP archive %1 (bad ZIP64 extra field)"_s << false;
+                << b << ZipCode::BadArchive << 0
+                << u"Invalid or damaged ZIP archive %1 (bad ZIP64 extra field)"_s << false;
         }
         {
             // A ZIP64 offset far beyond the file (and near the end of the 64-bit range).
@@ -231,8 +235,9 @@ private slots:
             z.entries[1].centralExtra = le16(1) + le16(8) + le64(0x7FFFFFFFFFFFFFF0ull);
             QByteArray b = z.build();
             put32(b, z.entries[1].centralAt + 42, 0xFFFFFFFFu);
-            QTest::newRow("ZIP64 offset beyond the file") << b << ZipCode::DamagedEntry << 1
-                                                          << u"Damaged entry b.txt (local header outside the file)"_s << true;
+            QTest::newRow("ZIP64 offset beyond the file")
+                << b << ZipCode::DamagedEntry << 1 << u"Damaged entry b.txt (local header outside the file)"_s
+                << true;
         }
         {
             // The strong-encryption flag: no method this library reads (found by the fuzzer,
@@ -241,13 +246,14 @@ private slots:
             QByteArray b = z.build();
             put16(b, z.entries[0].localAt + 6, 0x41);
             put16(b, z.entries[0].centralAt + 8, 0x41);
-            QTest::newRow("strong encryption") << b << ZipCode::DamagedEntry << 1
-                                               << u"Damaged entry a.txt (encryption method not supported)"_s << true;
+            QTest::newRow("strong encryption")
+                << b << ZipCode::DamagedEntry << 1
+                << u"Damaged entry a.txt (encryption method not supported)"_s << true;
         }
         {
             // 68 bytes: one directory record whose extra data would reach far beyond the directory.
-            QByteArray b = "PK\x01\x02" + QByteArray(24, '\0') + le16(0) + le16(0x0100) + le16(0) + QByteArray(8, '\0')
-                + le32(0xFFFFFFFFu);
+            QByteArray b = "PK\x01\x02" + QByteArray(24, '\0') + le16(0) + le16(0x0100) + le16(0) +
+                           QByteArray(8, '\0') + le32(0xFFFFFFFFu);
             b += "PK\x05\x06" + le16(0) + le16(0) + le16(1) + le16(1) + le32(46) + le32(0) + le16(0);
             QCOMPARE(b.size(), 68);
             QTest::newRow("68-byte crafted directory") << b << ZipCode::BadArchive << 0 << QString() << false;
@@ -276,7 +282,8 @@ private slots:
         if (!diagnostic.isEmpty()) {
             QVERIFY(!log.messages.isEmpty());
             QCOMPARE(log.codes().value(0), testCode);
-            const auto first = std::find_if(log.messages.cbegin(), log.messages.cend(), [](const auto& m) { return m.first != 0; });
+            const auto first = std::find_if(log.messages.cbegin(), log.messages.cend(),
+                                            [](const auto& m) { return m.first != 0; });
             QCOMPARE(first->second, diagnostic);
         }
         QCOMPARE(SfxFormat::zipStart(archive).isOk(), listed);
@@ -304,8 +311,8 @@ private slots:
         const QString tool = qEnvironmentVariable("KSV_BIN_DIR") + u"/ksvtool"_s;
         if (!QFileInfo(tool).isExecutable())
             QSKIP("ksvtool not built");
-        QByteArray b = "PK\x01\x02" + QByteArray(24, '\0') + le16(0) + le16(0x0100) + le16(0) + QByteArray(8, '\0')
-            + le32(0xFFFFFFFFu);
+        QByteArray b = "PK\x01\x02" + QByteArray(24, '\0') + le16(0) + le16(0x0100) + le16(0) +
+                       QByteArray(8, '\0') + le32(0xFFFFFFFFu);
         b += "PK\x05\x06" + le16(0) + le16(0) + le16(1) + le16(1) + le32(46) + le32(0) + le16(0);
         QVERIFY(writeFile(path(u"crafted.zip"_s), b));
         const Run list = run(tool, {u"zip"_s, u"list"_s, path(u"crafted.zip"_s)});
@@ -334,7 +341,9 @@ private slots:
             archives << path(u"aes.zip"_s);
         }
         if (haveTool(u"zip"_s)) {
-            QCOMPARE(run(u"zip"_s, {u"-q"_s, u"-P"_s, u"pw"_s, u"pk.zip"_s, u"s.txt"_s}, path(QString())).exitCode, 0);
+            QCOMPARE(
+                run(u"zip"_s, {u"-q"_s, u"-P"_s, u"pw"_s, u"pk.zip"_s, u"s.txt"_s}, path(QString())).exitCode,
+                0);
             archives << path(u"pk.zip"_s);
         }
         for (const QString& archive : archives) {
@@ -400,7 +409,8 @@ private slots:
             if (!QFileInfo::exists(name))
                 continue;
             const QByteArray got = readFile(name);
-            QVERIFY2(got == randomData(40000, quint32(i + 1)) || (i == 3 && got == "the old f3"), qPrintable(name));
+            QVERIFY2(got == randomData(40000, quint32(i + 1)) || (i == 3 && got == "the old f3"),
+                     qPrintable(name));
         }
         QCOMPARE(QDir(path(u"out"_s)).entryList(QDir::Hidden | QDir::Files).filter(u".f"_s), QStringList());
 
@@ -410,7 +420,8 @@ private slots:
         QCOMPARE(zip.ErrCode(), ZipCode::DiskFull);
         QCOMPARE(readFile(path(u"work/a.exe"_s)), QByteArray("the old program"));
         QCOMPARE(readFile(archive), zipBytes);
-        QCOMPARE(QDir(path(u"work"_s)).entryList(QDir::Hidden | QDir::Files), (QStringList{u"a.exe"_s, u"a.zip"_s}));
+        QCOMPARE(QDir(path(u"work"_s)).entryList(QDir::Hidden | QDir::Files),
+                 (QStringList{u"a.exe"_s, u"a.zip"_s}));
         AtomicFile::setWriteLimitForTesting(-1);
     }
 
@@ -423,7 +434,8 @@ private slots:
         QDir().mkpath(mountPoint);
         if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=160k") != 0)
             QSKIP("cannot mount a tmpfs here");
-        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+        const auto unmount =
+            qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
         const QString archive = makeArchive(u"a.zip"_s, 6); // 240 KB: more than the disk holds
         QVERIFY(!archive.isEmpty());
         QVERIFY(writeFile(mountPoint + u"/f5.bin"_s, "the old f5"));
@@ -435,7 +447,8 @@ private slots:
         QVERIFY(zip.SuccessCnt() < 6);
         const QByteArray f5 = readFile(mountPoint + u"/f5.bin"_s);
         QVERIFY(f5 == "the old f5" || f5 == randomData(40000, 6));
-        const QStringList hidden = QDir(mountPoint).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression(u"^\\."_s));
+        const QStringList hidden =
+            QDir(mountPoint).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression(u"^\\."_s));
         QCOMPARE(hidden, QStringList());
 
         // a conversion whose result does not fit beside its source
@@ -451,7 +464,8 @@ private slots:
         QCOMPARE(zip.ConvertSFX(), ZipCode::DiskFull);
         QCOMPARE(readFile(mountPoint + u"/s.exe"_s), QByteArray("the old program"));
         QCOMPARE(readFile(onDisk), readFile(small));
-        QCOMPARE(QDir(mountPoint).entryList(QDir::Hidden | QDir::Files), (QStringList{u"s.exe"_s, u"s.zip"_s}));
+        QCOMPARE(QDir(mountPoint).entryList(QDir::Hidden | QDir::Files),
+                 (QStringList{u"s.exe"_s, u"s.zip"_s}));
     }
 
     // A conversion killed at random moments leaves the old program or the whole new one.
@@ -466,7 +480,9 @@ private slots:
         // the expected program, made once undisturbed
         QVERIFY(QDir().mkpath(path(u"ref"_s)));
         QVERIFY(QFile::copy(archive, path(u"ref/a.zip"_s)));
-        QCOMPARE(run(tool, {u"zip"_s, u"sfx"_s, u"--force"_s, u"--stub"_s, stub(), path(u"ref/a.zip"_s)}).exitCode, 0);
+        QCOMPARE(
+            run(tool, {u"zip"_s, u"sfx"_s, u"--force"_s, u"--stub"_s, stub(), path(u"ref/a.zip"_s)}).exitCode,
+            0);
         const QByteArray newProgram = readFile(path(u"ref/a.exe"_s));
         QVERIFY(newProgram.size() > zipBytes.size());
         const QByteArray oldProgram = "the old program";
@@ -485,7 +501,8 @@ private slots:
             }
             p.waitForFinished();
             const QByteArray program = readFile(path(u"work/a.exe"_s));
-            QVERIFY2(program == oldProgram || program == newProgram, qPrintable(u"trial %1: %2 bytes"_s.arg(trial).arg(program.size())));
+            QVERIFY2(program == oldProgram || program == newProgram,
+                     qPrintable(u"trial %1: %2 bytes"_s.arg(trial).arg(program.size())));
             // the archive is removed only after the program was written whole
             if (!QFileInfo::exists(archive))
                 QCOMPARE(program, newProgram);

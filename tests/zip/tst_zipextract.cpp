@@ -31,8 +31,8 @@ private:
         writeFile(path(u"Data/sub/d.BIN"_s), randomData(5000, 4));
         ZipMaster zip;
         zip.setFileName(path(name));
-        zip.setAddOptions(ZipMaster::AddDirNames | ZipMaster::AddRecurseDirs
-                          | (password.isEmpty() ? 0u : unsigned(ZipMaster::AddEncrypt)));
+        zip.setAddOptions(ZipMaster::AddDirNames | ZipMaster::AddRecurseDirs |
+                          (password.isEmpty() ? 0u : unsigned(ZipMaster::AddEncrypt)));
         zip.setPassword(password);
         zip.setFSpecArgs({u"C:\\Data\\*.*"_s});
         if (zip.Add() != 0)
@@ -86,7 +86,8 @@ private slots:
         QTest::addColumn<QStringList>("specs");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("all") << QStringList{} << QStringList{u"a.txt"_s, u"b.log"_s, u"c.txt"_s, u"d.BIN"_s};
-        QTest::newRow("mask on the name, any case") << QStringList{u"*.TXT"_s} << QStringList{u"a.txt"_s, u"c.txt"_s};
+        QTest::newRow("mask on the name, any case")
+            << QStringList{u"*.TXT"_s} << QStringList{u"a.txt"_s, u"c.txt"_s};
         QTest::newRow("path and name cells") << QStringList{u"Data\\sub\\d.bin"_s} << QStringList{u"d.BIN"_s};
         QTest::newRow("folder mask") << QStringList{u"data/sub/*"_s} << QStringList{u"c.txt"_s, u"d.BIN"_s};
         QTest::newRow("question mark") << QStringList{u"?.log"_s} << QStringList{u"b.log"_s};
@@ -154,13 +155,14 @@ private slots:
         if (!haveTool(u"python3"_s))
             QSKIP("python3 missing");
         const QString archive = path(u"evil.zip"_s);
-        const Run made = python(
-            u"import sys,zipfile\n"
-            "z=zipfile.ZipFile(sys.argv[1],'w')\n"
-            "for n in ['../evil1.txt','/tmp/ksv_evil_abs.txt','sub/../../evil2.txt','C:\\\\evil3.txt','..\\\\evil4.txt','ok/fine.txt']:\n"
-            "    z.writestr(zipfile.ZipInfo(n), 'x')\n"
-            "z.close()"_s,
-            {archive});
+        const Run made = python(u"import sys,zipfile\n"
+                                "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                "for n in "
+                                "['../evil1.txt','/tmp/ksv_evil_abs.txt','sub/../../"
+                                "evil2.txt','C:\\\\evil3.txt','..\\\\evil4.txt','ok/fine.txt']:\n"
+                                "    z.writestr(zipfile.ZipInfo(n), 'x')\n"
+                                "z.close()"_s,
+                                {archive});
         QCOMPARE(made.exitCode, 0);
         ZipMaster zip;
         EventLog log;
@@ -190,12 +192,13 @@ private slots:
             QSKIP("python3 missing");
         const QString archive = makeArchive(u"bad.zip"_s);
         // flip a byte in the middle of the data of the third entry
-        const Run offset = python(u"import sys,zipfile\n"
-                                  "z=zipfile.ZipFile(sys.argv[1]); i=z.infolist()[2]\n"
-                                  "f=open(sys.argv[1],'rb'); f.seek(i.header_offset+26)\n"
-                                  "n=int.from_bytes(f.read(2),'little'); e=int.from_bytes(f.read(2),'little')\n"
-                                  "print(i.header_offset+30+n+e+i.compress_size//2)"_s,
-                                  {archive});
+        const Run offset =
+            python(u"import sys,zipfile\n"
+                   "z=zipfile.ZipFile(sys.argv[1]); i=z.infolist()[2]\n"
+                   "f=open(sys.argv[1],'rb'); f.seek(i.header_offset+26)\n"
+                   "n=int.from_bytes(f.read(2),'little'); e=int.from_bytes(f.read(2),'little')\n"
+                   "print(i.header_offset+30+n+e+i.compress_size//2)"_s,
+                   {archive});
         QCOMPARE(offset.exitCode, 0);
         const qint64 at = offset.out.trimmed().toLongLong();
         QFile file(archive);
@@ -245,8 +248,8 @@ private slots:
         QTest::newRow("random bytes") << randomData(5000, 77) << -1;
         QByteArray badOffset(22, '\0');
         badOffset.replace(0, 4, "PK\x05\x06");
-        badOffset[10] = 1; // one entry
-        badOffset[12] = 46; // directory of 46 bytes
+        badOffset[10] = 1;          // one entry
+        badOffset[12] = 46;         // directory of 46 bytes
         badOffset[16] = char(0xF0); // far beyond the file
         QTest::newRow("directory outside the file") << badOffset << -1;
         QTest::newRow("archive cut in half") << QByteArray() << 2;
@@ -317,7 +320,8 @@ private slots:
         if (!haveTool(u"zip"_s))
             QSKIP("zip missing");
         makeArchive(u"unused.zip"_s);
-        const Run made = run(u"zip"_s, {u"-q"_s, u"-r"_s, u"-P"_s, u"legacy"_s, u"iz.zip"_s, u"Data"_s}, m_root);
+        const Run made =
+            run(u"zip"_s, {u"-q"_s, u"-r"_s, u"-P"_s, u"legacy"_s, u"iz.zip"_s, u"Data"_s}, m_root);
         QCOMPARE(made.exitCode, 0);
         ZipMaster zip;
         zip.setFileName(u"C:\\iz.zip"_s);
@@ -352,7 +356,8 @@ private slots:
             QSKIP("7z or python3 missing");
         makeArchive(u"unused.zip"_s);
         QVERIFY(writeFile(path(u"Data/large.txt"_s), textData(700000, 9)));
-        const Run made = run(u"7z"_s, {u"a"_s, u"-tzip"_s, method, u"-psecret"_s, u"s7.zip"_s, u"Data"_s}, m_root);
+        const Run made =
+            run(u"7z"_s, {u"a"_s, u"-tzip"_s, method, u"-psecret"_s, u"s7.zip"_s, u"Data"_s}, m_root);
         QCOMPARE(made.exitCode, 0);
         const QString archive = path(u"s7.zip"_s);
         ZipMaster zip;
@@ -375,12 +380,13 @@ private slots:
         QCOMPARE(zip.SuccessCnt(), zip.Count() - files); // only the folders, which hold no data
 
         // a changed byte in the middle of the large entry fails its authentication code
-        const Run offset = python(u"import sys,zipfile\n"
-                                  "z=zipfile.ZipFile(sys.argv[1]); i=z.getinfo('Data/large.txt')\n"
-                                  "f=open(sys.argv[1],'rb'); f.seek(i.header_offset+26)\n"
-                                  "n=int.from_bytes(f.read(2),'little'); e=int.from_bytes(f.read(2),'little')\n"
-                                  "print(i.header_offset+30+n+e+i.compress_size//2)"_s,
-                                  {archive});
+        const Run offset =
+            python(u"import sys,zipfile\n"
+                   "z=zipfile.ZipFile(sys.argv[1]); i=z.getinfo('Data/large.txt')\n"
+                   "f=open(sys.argv[1],'rb'); f.seek(i.header_offset+26)\n"
+                   "n=int.from_bytes(f.read(2),'little'); e=int.from_bytes(f.read(2),'little')\n"
+                   "print(i.header_offset+30+n+e+i.compress_size//2)"_s,
+                   {archive});
         QCOMPARE(offset.exitCode, 0);
         QFile file(archive);
         QVERIFY(file.open(QIODevice::ReadWrite));

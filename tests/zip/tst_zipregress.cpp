@@ -18,7 +18,12 @@ QString fixtureFolder()
     return qEnvironmentVariable("KSV_SOURCE_DIR") + u"/tests/zip/libzip-regress"_s;
 }
 
-enum class Verdict { Accepted, Rejected, Disputed };
+enum class Verdict
+{
+    Accepted,
+    Rejected,
+    Disputed
+};
 
 } // namespace
 
@@ -48,7 +53,7 @@ private slots:
             const bool unzipAccepts = f[1] == "0";
             const bool sevenZipAccepts = f[2] == "0";
             const Verdict verdict = unzipAccepts != sevenZipAccepts ? Verdict::Disputed
-                : unzipAccepts                                      ? Verdict::Accepted
+                                    : unzipAccepts                  ? Verdict::Accepted
                                                                     : Verdict::Rejected;
             QTest::newRow(f[0].constData()) << QString::fromUtf8(f[0]) << verdict << f[3].toInt();
             ++rows;
@@ -104,8 +109,9 @@ private slots:
         QStringList top = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         top.removeAll(u"out"_s);
         QCOMPARE(top, QStringList{u"in"_s});
-        QCOMPARE(QDir(dir.filePath(u"in"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{archive});
+        QCOMPARE(
+            QDir(dir.filePath(u"in"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{archive});
     }
 };
 

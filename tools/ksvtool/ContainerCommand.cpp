@@ -148,7 +148,8 @@ void answerDiskRequests(TBackupFile& engine, bool restoring, const QString& firs
             Continue = true;
             return;
         }
-        const QString native = ksv::DosPath::isDosAbsolute(firstVolume) ? ksv::DosPath::toNative(firstVolume) : firstVolume;
+        const QString native =
+            ksv::DosPath::isDosAbsolute(firstVolume) ? ksv::DosPath::toNative(firstVolume) : firstVolume;
         const QString volume = TBackupFile::VolumeName(native, diskId);
         Continue = QFileInfo(volume).isFile();
         if (!Continue) {
@@ -170,10 +171,11 @@ int failWithEngineStatus(const TBackupFile& engine)
 int runBackup(const QStringList& args)
 {
     QString error;
-    const auto o = parseOptions(args, {QStringLiteral("--max-size"), QStringLiteral("--level"), QStringLiteral("--title")},
-                                {QStringLiteral("--save-file-id"), QStringLiteral("--incremental"),
-                                 QStringLiteral("--clear-archive-flag"), QStringLiteral("--yes")},
-                                error);
+    const auto o = parseOptions(
+        args, {QStringLiteral("--max-size"), QStringLiteral("--level"), QStringLiteral("--title")},
+        {QStringLiteral("--save-file-id"), QStringLiteral("--incremental"),
+         QStringLiteral("--clear-archive-flag"), QStringLiteral("--yes")},
+        error);
     if (!o)
         return usageError(error);
     if (o->help) {
@@ -192,8 +194,8 @@ int runBackup(const QStringList& args)
         engine.setMaxSize(qint32(bytes));
     }
     if (!o->level.isEmpty()) {
-        static const QStringList levels = {QStringLiteral("fastest"), QStringLiteral("none"), QStringLiteral("default"),
-                                           QStringLiteral("max")};
+        static const QStringList levels = {QStringLiteral("fastest"), QStringLiteral("none"),
+                                           QStringLiteral("default"), QStringLiteral("max")};
         const qsizetype index = levels.indexOf(o->level.toLower());
         if (index < 0)
             return usageError(QStringLiteral("--level takes fastest, none, default or max"));
@@ -241,11 +243,13 @@ int runRestore(const QStringList& args)
 
     TBackupFile engine;
     if (!o->restoreMode.isEmpty()) {
-        static const QStringList modes = {QStringLiteral("all"), QStringLiteral("no-overwrite"), QStringLiteral("newer"),
-                                          QStringLiteral("existing"), QStringLiteral("existing-newer")};
+        static const QStringList modes = {QStringLiteral("all"), QStringLiteral("no-overwrite"),
+                                          QStringLiteral("newer"), QStringLiteral("existing"),
+                                          QStringLiteral("existing-newer")};
         const qsizetype index = modes.indexOf(o->restoreMode.toLower());
         if (index < 0)
-            return usageError(QStringLiteral("--restore-mode takes all, no-overwrite, newer, existing or existing-newer"));
+            return usageError(
+                QStringLiteral("--restore-mode takes all, no-overwrite, newer, existing or existing-newer"));
         engine.setRestoreMode(ksv::TRestoreMode(index));
     }
     engine.setRestoreFullPath(o->fullPath);
@@ -259,7 +263,8 @@ int runRestore(const QStringList& args)
             return usageError(error);
         destDir = *d;
     }
-    const QString sourceNative = ksv::DosPath::isDosAbsolute(*source) ? ksv::DosPath::toNative(*source) : *source;
+    const QString sourceNative =
+        ksv::DosPath::isDosAbsolute(*source) ? ksv::DosPath::toNative(*source) : *source;
     if (!QFileInfo(sourceNative).isFile()) {
         err() << "ksvtool container: " << o->positional.first() << " does not exist\n";
         err().flush();
@@ -315,7 +320,8 @@ QString containerCommandHelp()
 {
     return QStringLiteral(
         "ksvtool container backup [--max-size BYTES] [--level fastest|none|default|max] [--title T]\n"
-        "                         [--save-file-id] [--incremental] [--clear-archive-flag] [--yes] DEST SPEC...\n"
+        "                         [--save-file-id] [--incremental] [--clear-archive-flag] [--yes] DEST "
+        "SPEC...\n"
         "    Packs the files matching each SPEC (a path with a mask such as C:\\Data\\*.doc, optionally\n"
         "    followed by \" /s\" for the subfolders) into the split container DEST. --max-size cuts it into\n"
         "    volumes of at most BYTES (0 = one volume; otherwise more than 16484); the next volumes take\n"

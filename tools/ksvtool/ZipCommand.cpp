@@ -110,10 +110,12 @@ bool passwordOption(const Parsed& p, QString* password, QString* error)
     } else {
         const QString name = p.value(QStringLiteral("password-file"));
         QFile file;
-        const bool opened = name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                       : (file.setFileName(name), file.open(QIODevice::ReadOnly));
+        const bool opened = name == QLatin1String("-")
+                                ? file.open(stdin, QIODevice::ReadOnly)
+                                : (file.setFileName(name), file.open(QIODevice::ReadOnly));
         if (!opened) {
-            *error = QStringLiteral("cannot read the password file ") + name + QStringLiteral(": ") + file.errorString();
+            *error = QStringLiteral("cannot read the password file ") + name + QStringLiteral(": ") +
+                     file.errorString();
             return false;
         }
         QByteArray line = file.readLine(4096);
@@ -122,8 +124,9 @@ bool passwordOption(const Parsed& p, QString* password, QString* error)
         *password = QString::fromUtf8(line);
     }
     if (password->isEmpty()) {
-        *error = inLine ? QStringLiteral("the password is empty: give a password, or leave out --password to write an "
-                                         "archive that is not encrypted")
+        *error = inLine ? QStringLiteral(
+                              "the password is empty: give a password, or leave out --password to write an "
+                              "archive that is not encrypted")
                         : QStringLiteral("the password file holds no password on its first line");
         return false;
     }
@@ -132,7 +135,8 @@ bool passwordOption(const Parsed& p, QString* password, QString* error)
 
 bool hasPassword(const Parsed& p)
 {
-    return p.values.contains(QStringLiteral("password")) || p.values.contains(QStringLiteral("password-file"));
+    return p.values.contains(QStringLiteral("password")) ||
+           p.values.contains(QStringLiteral("password-file"));
 }
 
 void connectMessages(ksv::ZipMaster& zip, bool verbose)
@@ -147,16 +151,19 @@ void connectMessages(ksv::ZipMaster& zip, bool verbose)
 
 int runAdd(const QStringList& args)
 {
-    const Parsed p = parse(args, {QStringLiteral("recurse"), QStringLiteral("dir-names"), QStringLiteral("hidden"),
-                                  QStringLiteral("update"), QStringLiteral("verbose")},
-                           {QStringLiteral("level"), QStringLiteral("password"), QStringLiteral("password-file"),
-                            QStringLiteral("exclude"), QStringLiteral("comment")});
+    const Parsed p =
+        parse(args,
+              {QStringLiteral("recurse"), QStringLiteral("dir-names"), QStringLiteral("hidden"),
+               QStringLiteral("update"), QStringLiteral("verbose")},
+              {QStringLiteral("level"), QStringLiteral("password"), QStringLiteral("password-file"),
+               QStringLiteral("exclude"), QStringLiteral("comment")});
     if (!p.error.isEmpty())
         return usageError(p.error);
     if (p.positional.size() < 2)
         return usageError(QStringLiteral("add needs an archive and at least one specification"));
     int level = 6;
-    if (p.values.contains(QStringLiteral("level")) && !parseNumber(p.value(QStringLiteral("level")), 0, 9, &level))
+    if (p.values.contains(QStringLiteral("level")) &&
+        !parseNumber(p.value(QStringLiteral("level")), 0, 9, &level))
         return usageError(QStringLiteral("--level takes 0 to 9"));
     QString password;
     if (hasPassword(p)) {
@@ -205,13 +212,14 @@ int runList(const QStringList& args)
     ksv::ZipMaster zip;
     zip.setFileName(p.positional.first());
     if (!ksv::SfxFormat::zipStart(ksv::ZipPaths::toNative(p.positional.first()))) {
-        err() << "ksvtool zip: " << ksv::ZipTexts::badArchive(p.positional.first(), QStringLiteral("cannot be read"))
-              << "\n";
+        err() << "ksvtool zip: "
+              << ksv::ZipTexts::badArchive(p.positional.first(), QStringLiteral("cannot be read")) << "\n";
         return 1;
     }
     for (const ksv::ZipEntry& e : zip.ZipContents()) {
         out() << e.FileName << '\t' << e.UncompressedSize << '\t' << e.CompressedSize << '\t'
-              << e.DateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << '\t' << (e.Encrypted ? "*" : "") << '\n';
+              << e.DateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << '\t'
+              << (e.Encrypted ? "*" : "") << '\n';
     }
     if (!zip.ZipComment().isEmpty())
         err() << "comment: " << zip.ZipComment() << '\n';
@@ -222,9 +230,11 @@ int runList(const QStringList& args)
 int runExtractOrTest(const QStringList& args, bool test)
 {
     const QStringList valueNames{QStringLiteral("password"), QStringLiteral("password-file")};
-    const Parsed p = test ? parse(args, {QStringLiteral("verbose")}, valueNames)
-                          : parse(args, {QStringLiteral("dir-names"), QStringLiteral("overwrite"), QStringLiteral("verbose")},
-                                  valueNames);
+    const Parsed p =
+        test ? parse(args, {QStringLiteral("verbose")}, valueNames)
+             : parse(args,
+                     {QStringLiteral("dir-names"), QStringLiteral("overwrite"), QStringLiteral("verbose")},
+                     valueNames);
     if (!p.error.isEmpty())
         return usageError(p.error);
     if (test ? p.positional.size() != 1 : p.positional.size() < 2)
@@ -281,9 +291,9 @@ int runDelete(const QStringList& args)
 int runSfx(const QStringList& args)
 {
     const Parsed p = parse(args, {QStringLiteral("overwrite"), QStringLiteral("force")},
-                           {QStringLiteral("caption"), QStringLiteral("default-dir"), QStringLiteral("command"),
-                            QStringLiteral("message"), QStringLiteral("options"), QStringLiteral("icon"),
-                            QStringLiteral("stub")});
+                           {QStringLiteral("caption"), QStringLiteral("default-dir"),
+                            QStringLiteral("command"), QStringLiteral("message"), QStringLiteral("options"),
+                            QStringLiteral("icon"), QStringLiteral("stub")});
     if (!p.error.isEmpty())
         return usageError(p.error);
     if (p.positional.size() != 1)
@@ -302,7 +312,8 @@ int runSfx(const QStringList& args)
         message = QChar(2) + message.mid(2);
     zip.setSFXMessage(message);
     int options = 0;
-    if (p.values.contains(QStringLiteral("options")) && !parseNumber(p.value(QStringLiteral("options")), 0, 63, &options))
+    if (p.values.contains(QStringLiteral("options")) &&
+        !parseNumber(p.value(QStringLiteral("options")), 0, 63, &options))
         return usageError(QStringLiteral("--options takes a bit set from 0 to 63"));
     zip.setSFXOptions(static_cast<unsigned>(options));
     if (p.flags.contains(QStringLiteral("overwrite"))) {
@@ -352,16 +363,20 @@ QString zipCommandHelp()
 {
     return QStringLiteral(
         "ksvtool zip add [--level N] [--recurse] [--dir-names] [--hidden] [--update]\n"
-        "                [--password P | --password-file FILE] [--exclude SPEC]... [--comment TEXT] [--verbose]\n"
+        "                [--password P | --password-file FILE] [--exclude SPEC]... [--comment TEXT] "
+        "[--verbose]\n"
         "                ARCHIVE SPEC...\n"
-        "    Adds the files named by each SPEC (folder + mask such as C:\\Data\\*.*, or one file) to ARCHIVE.\n"
+        "    Adds the files named by each SPEC (folder + mask such as C:\\Data\\*.*, or one file) to "
+        "ARCHIVE.\n"
         "    --level 0 stores, 1-9 deflate (default 6); a password encrypts with AES-256 (WinZip AE-2).\n"
         "    --password-file reads the password from the first line of FILE (\"-\": standard input);\n"
         "    --password P is visible to every user of the machine (ps, /proc): prefer --password-file.\n"
         "    An empty password is refused. Exit 1 when any file was left out (the others are stored).\n"
         "ksvtool zip list ARCHIVE\n"
-        "    One line per entry: name, size, compressed size, date and time, \"*\" when encrypted (tab-separated).\n"
-        "ksvtool zip extract [--dir-names] [--overwrite] [--password P | --password-file FILE] ARCHIVE DESTDIR [SPEC...]\n"
+        "    One line per entry: name, size, compressed size, date and time, \"*\" when encrypted "
+        "(tab-separated).\n"
+        "ksvtool zip extract [--dir-names] [--overwrite] [--password P | --password-file FILE] ARCHIVE "
+        "DESTDIR [SPEC...]\n"
         "    Extracts every entry, or those matching a SPEC (\"*\" and \"?\", any case).\n"
         "ksvtool zip test [--password P | --password-file FILE] ARCHIVE\n"
         "ksvtool zip delete ARCHIVE SPEC...\n"
@@ -369,14 +384,17 @@ QString zipCommandHelp()
         "                [--options N] [--icon FILE] [--stub FILE] [--force] ARCHIVE\n"
         "    Turns NAME.zip into the self-extracting program NAME.exe; an existing NAME.exe is left alone\n"
         "    (exit 1) unless --force replaces it. D \"><\" = the user's temporary folder;\n"
-        "    C beginning with \"><\" runs from the extraction folder; M beginning with \\1 asks OK/Cancel, \\2 Yes/No;\n"
-        "    N: 1 confirm command, 2 allow changes, 4 run at once when named !*, 8 never ask before overwriting,\n"
+        "    C beginning with \"><\" runs from the extraction folder; M beginning with \\1 asks OK/Cancel, "
+        "\\2 Yes/No;\n"
+        "    N: 1 confirm command, 2 allow changes, 4 run at once when named !*, 8 never ask before "
+        "overwriting,\n"
         "    32 no success message.\n"
         "ksvtool zip unsfx [--force] ARCHIVE\n"
         "    Turns NAME.exe back into NAME.zip (byte for byte the ZIP it was made from); an existing\n"
         "    NAME.zip is left alone (exit 1) unless --force replaces it.\n"
         "ksvtool zip copy SOURCE TARGET\n"
-        "    Copies an archive; prints the result: 0, -1 target not created, -2 read/write error or disk full,\n"
+        "    Copies an archive; prints the result: 0, -1 target not created, -2 read/write error or disk "
+        "full,\n"
         "    -3 source missing or not an archive, -9 other error.");
 }
 

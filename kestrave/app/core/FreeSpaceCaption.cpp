@@ -11,7 +11,8 @@ QString sizeText(qint64 freeBytes)
 {
     if (freeBytes < 0)
         return {};
-    return QStringLiteral("( ") + QString::number(std::llround(double(freeBytes) / 1048576.0)) + QStringLiteral(" Mo )");
+    return QStringLiteral("( ") + QString::number(std::llround(double(freeBytes) / 1048576.0)) +
+           QStringLiteral(" Mo )");
 }
 
 QString caption(const QString& comboText, const QString& previous, qint64 freeBytes,

@@ -28,8 +28,8 @@ bool OldArchivePurge::isDatedArchive(const QString& fileName, const QString& arc
     if (fileName.mid(4, archiveName.size()).compare(archiveName, Qt::CaseInsensitive) != 0)
         return false;
     const QString ext = fileName.right(4);
-    return ext.compare(QLatin1String(".zip"), Qt::CaseInsensitive) == 0
-           || ext.compare(QLatin1String(".exe"), Qt::CaseInsensitive) == 0;
+    return ext.compare(QLatin1String(".zip"), Qt::CaseInsensitive) == 0 ||
+           ext.compare(QLatin1String(".exe"), Qt::CaseInsensitive) == 0;
 }
 
 quint32 OldArchivePurge::packedDateTime(const QDateTime& when)

@@ -22,12 +22,14 @@ public:
     // folder: the destination (DOS form); archiveName: the query's archive name; targetPath:
     // today's target path of the archive.
     // Plans and erases at once.
-    void PurgeOldArchives(const QString& folder, const QString& archiveName, int maxfile, const QString& targetPath);
+    void PurgeOldArchives(const QString& folder, const QString& archiveName, int maxfile,
+                          const QString& targetPath);
     // Lists the folder's matching files in the log, oldest first, and returns what the purge
     // would erase (DOS paths, oldest first): today's target alone when it already exists (the
     // copy of the day replaces it), else the oldest dated archive once maxfile are there. Erases
     // nothing.
-    QStringList planPurge(const QString& folder, const QString& archiveName, int maxfile, const QString& targetPath);
+    QStringList planPurge(const QString& folder, const QString& archiveName, int maxfile,
+                          const QString& targetPath);
     // Erases one archive, with its log and process lines. False when it is not there or stays.
     bool eraseArchive(const QString& dosPath);
 

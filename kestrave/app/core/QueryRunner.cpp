@@ -63,7 +63,8 @@ bool nativeExists(const QString& dosPath)
 
 bool isRemovable(const QString& destination)
 {
-    return !destination.isEmpty() && driveServices().driveType(destination.at(0).toUpper()) == DriveType::Removable;
+    return !destination.isEmpty() &&
+           driveServices().driveType(destination.at(0).toUpper()) == DriveType::Removable;
 }
 
 } // namespace
@@ -149,7 +150,8 @@ void QueryRunner::OneRequete(const QString& section)
     LoadSetNbSection(section);
     log(RunnerStartup::runQueryHeader(Clock::now(), section));
     fillIncludeList();
-    const QStringList items = exclusionItems(m_query.exclusionText, m_query.options.storepath, m_query.dataFolder);
+    const QStringList items =
+        exclusionItems(m_query.exclusionText, m_query.options.storepath, m_query.dataFolder);
     m_state.excludeList.append(items);
     log(inclusionFilterLine(m_query.label));
     log(exclusionFilterLine(m_query.exclusionText));
@@ -278,7 +280,9 @@ void QueryRunner::FindExePatchAllDrive()
         if (m_view.endRequested())
             search.Stop = true; // the program was quit: the search ends at once
     };
-    search.OnChangeFolder = [this](const QString& folder, const TSearchRec&) { m_view.setZippedFile(folder); };
+    search.OnChangeFolder = [this](const QString& folder, const TSearchRec&) {
+        m_view.setZippedFile(folder);
+    };
     // The event names the folder of the match, with its trailing backslash.
     search.OnFileFind = [this, &matches, &seen](const QString& matchFolder, const TSearchRec&) {
         const QString folder = RemoveSlash(matchFolder);
@@ -335,8 +339,8 @@ bool QueryRunner::chooseApplicationFolder(const QString& line)
     if (line.isEmpty() || !m_argument.contains(QLatin1String(".KSV"), Qt::CaseInsensitive))
         return false;
     m_query.appFolder = line;
-    const Button answer =
-        dialogs().message(MessageKind::Information, applicationFolderSelected(line), {Button::Ok, Button::Cancel});
+    const Button answer = dialogs().message(MessageKind::Information, applicationFolderSelected(line),
+                                            {Button::Ok, Button::Cancel});
     m_state.pathChosen = answer == Button::Ok;
     return true;
 }
@@ -350,7 +354,8 @@ void QueryRunner::GoForZip()
         m_view.animation(runAnimation(), true);
     m_zip.setSFXIcon(m_view.sfxIcon(m_query.options.iconame, m_query.options.effectiveIconIndex()));
 
-    QString destination = AppendSlash(m_query.options.dest.isEmpty() ? QStringLiteral("C:\\") : m_query.options.dest);
+    QString destination =
+        AppendSlash(m_query.options.dest.isEmpty() ? QStringLiteral("C:\\") : m_query.options.dest);
     m_removable = isRemovable(destination);
     {
         MediumCopy medium(copyHost());
@@ -377,7 +382,8 @@ void QueryRunner::GoForZip()
     m_view.setZippedFile(QString());
     m_view.setFinalInfos(QString());
 
-    const QString archiveFile = MakeArchName(QStringLiteral("\\") + m_query.options.arch, m_query.options.sfx, true);
+    const QString archiveFile =
+        MakeArchName(QStringLiteral("\\") + m_query.options.arch, m_query.options.sfx, true);
     const QString base = archiveFile.left(archiveFile.size() - 4);
     m_workArchive = m_workFolder + base + QStringLiteral(".zip");
     m_workTwin = m_workFolder + base + QStringLiteral(".exe");
@@ -454,8 +460,12 @@ MediumCopyHost QueryRunner::copyHost()
         m_query.options.dest = destination;
         m_view.showDestination(destination);
     };
-    host.copyFile = [this](const QString& source, const QString& target) { return m_zip.CopyFile(source, target); };
-    host.spanFile = [this](const QString& work, const QString& target) { return m_view.spanFile(work, target); };
+    host.copyFile = [this](const QString& source, const QString& target) {
+        return m_zip.CopyFile(source, target);
+    };
+    host.spanFile = [this](const QString& work, const QString& target) {
+        return m_view.spanFile(work, target);
+    };
     host.processEvents = [this] { m_view.processEvents(); };
     return host;
 }
@@ -477,7 +487,8 @@ void QueryRunner::copyAndPurge(const QString& destination)
     purge.addProcessLine = [this](const QString& line) { m_view.addProcessLine(line); };
     purge.processEvents = [this] { letEventsRun(); };
     const QString target = m_targetPath;
-    const QStringList plan = purge.planPurge(destination, m_query.options.arch, m_query.options.maxfile, target);
+    const QStringList plan =
+        purge.planPurge(destination, m_query.options.arch, m_query.options.maxfile, target);
 
     // The old archives go only once the new one is on the destination, unless the copy needs
     // their room: then as many as it needs go first, and none when even all of them would not
@@ -504,8 +515,8 @@ void QueryRunner::copyAndPurge(const QString& destination)
     const QString destinationBefore = m_query.options.dest;
     const int result = copyToDestination();
     // A copy moved to another drive (or cut over disks) leaves the destination as it was.
-    const bool copied = result == 0 && m_query.options.dest == destinationBefore && m_targetPath == target
-                        && nativeExists(target);
+    const bool copied = result == 0 && m_query.options.dest == destinationBefore && m_targetPath == target &&
+                        nativeExists(target);
     if (erasedFirst) {
         if (!copied)
             log(copyFailedAfterPurge());
@@ -601,8 +612,8 @@ void QueryRunner::Zippage()
     if (m_buildOk) {
         // The contents list was read again by the component after the add.
         const QString statistics = RatioFilesStatusBar();
-        log(archiveName + QStringLiteral(" [") + QString::number(TailleFichier(m_workArchive)) + QStringLiteral("] ")
-            + statistics + okMark());
+        log(archiveName + QStringLiteral(" [") + QString::number(TailleFichier(m_workArchive)) +
+            QStringLiteral("] ") + statistics + okMark());
     } else {
         log(archiveName + errorsMark());
     }
@@ -691,7 +702,8 @@ void QueryRunner::AskPassword()
         }
         log(permanentPasswordUnreadable());
     }
-    if (dialogs().message(MessageKind::Confirmation, askArchivePassword(), {Button::Yes, Button::No}) != Button::Yes)
+    if (dialogs().message(MessageKind::Confirmation, askArchivePassword(), {Button::Yes, Button::No}) !=
+        Button::Yes)
         return;
     m_passwordOn = true;
     // Typed in masked password boxes: what is typed never shows on the screen.
@@ -725,7 +737,8 @@ void QueryRunner::refreshProgressLabels(bool force)
     m_view.setApplicationTitle(count);
     if (!m_currentFile.isEmpty())
         m_view.setZippedFile(m_currentFile);
-    const int percent = m_totalSize > 0 ? int(qBound(qint64(1), m_doneSize * 100 / m_totalSize, qint64(100))) : 1;
+    const int percent =
+        m_totalSize > 0 ? int(qBound(qint64(1), m_doneSize * 100 / m_totalSize, qint64(100))) : 1;
     m_view.setProgress(percent);
 }
 
@@ -779,7 +792,8 @@ void QueryRunner::ZipMaster1Progress(int kind, const QString& fileName, qint64 s
         m_view.setProgress(1);
         m_totalSize += size;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -21,7 +21,8 @@ struct RunState;
 // builds the include and exclude lists, finds a query file's application folder, runs its
 // preparation program, and drives each archive (medium check, names, the archive itself with
 // its password and self-extracting form, statistics, copy to the destination and purge of old
-// archives) and the summary. A failed build is never copied and never costs an old archive. The window shows it through RunView; nothing here is a widget.
+// archives) and the summary. A failed build is never copied and never costs an old archive. The window shows
+// it through RunView; nothing here is a widget.
 class QueryRunner : public QObject
 {
     Q_OBJECT
@@ -54,7 +55,11 @@ public:
     // Who picks among several application folders. ByEnvironment: nobody when the questions are
     // answered from a script or unattended (the last folder found stays), else the person at the
     // window, who clicks a line of the error list. Person: always waits for that click.
-    enum class ChoiceDriver { Person, ByEnvironment };
+    enum class ChoiceDriver
+    {
+        Person,
+        ByEnvironment
+    };
     static void setApplicationChoiceDriver(ChoiceDriver driver);
     // The cutting window with the current archive (key F7 after a run).
     void SpanFile();

@@ -16,24 +16,24 @@ public:
 
     virtual void setCaption(const QString& text) = 0;
     virtual void setApplicationTitle(const QString& text) = 0;
-    virtual void setDataPath(const QString& text) = 0;      // LbFileRep2Sav
-    virtual void setDataPathHint(const QString& hint) = 0;  // hint of Lb3dRep
-    virtual void setTarget(const QString& text) = 0;        // LbFileDest
-    virtual void setInfo(const QString& text) = 0;          // LabelInfo
-    virtual void setFinalInfos(const QString& text) = 0;    // Lb3dFinalInfos
-    virtual void setZippedFile(const QString& text) = 0;    // LbFileBgZipd
-    virtual void setFileCount(const QString& text) = 0;     // LbFileNbProcess
+    virtual void setDataPath(const QString& text) = 0;     // LbFileRep2Sav
+    virtual void setDataPathHint(const QString& hint) = 0; // hint of Lb3dRep
+    virtual void setTarget(const QString& text) = 0;       // LbFileDest
+    virtual void setInfo(const QString& text) = 0;         // LabelInfo
+    virtual void setFinalInfos(const QString& text) = 0;   // Lb3dFinalInfos
+    virtual void setZippedFile(const QString& text) = 0;   // LbFileBgZipd
+    virtual void setFileCount(const QString& text) = 0;    // LbFileNbProcess
     virtual void showFileCount(bool visible) = 0;
-    virtual void setProgress(int percent) = 0;              // ProgressBar1, 0..100
+    virtual void setProgress(int percent) = 0; // ProgressBar1, 0..100
     virtual void showProgress(bool visible) = 0;
     virtual void setErrorListCaption(const QString& text) = 0; // LbError
 
-    virtual void addErrorLine(const QString& line) = 0;     // ListBox1
+    virtual void addErrorLine(const QString& line) = 0; // ListBox1
     virtual void clearErrorList() = 0;
     virtual int errorCount() const = 0;
-    virtual void addInUseLine(const QString& line) = 0;     // ListBox2
+    virtual void addInUseLine(const QString& line) = 0; // ListBox2
     virtual int inUseCount() const = 0;
-    virtual void addProcessLine(const QString& line) = 0;   // ListBox3
+    virtual void addProcessLine(const QString& line) = 0; // ListBox3
 
     virtual void appendLog(const QString& text) = 0;
 
@@ -42,18 +42,18 @@ public:
     // The destination is shown in the path combo and the free-space label is refreshed.
     virtual void showDestination(const QString& destination) = 0;
     virtual void refreshFreeSpace() = 0;
-    virtual void setExploHint(const QString& hint) = 0;     // hint of Lb3dExplo
+    virtual void setExploHint(const QString& hint) = 0; // hint of Lb3dExplo
     // Loads the self-extractor icon (icon file, image number) into the hidden image Image2 and
     // returns it as the bytes of a picture file (empty: none).
     virtual QByteArray sfxIcon(const QString& iconFile, int index) = 0;
 
-    virtual void showWindow() = 0;                          // unless started minimised
-    virtual void pointAtDataPath() = 0;                     // PutMouseOnControl(Lb3dRep)
-    virtual void nudgeMouse() = 0;                          // keeps the screen saver away
+    virtual void showWindow() = 0;                                // unless started minimised
+    virtual void pointAtDataPath() = 0;                           // PutMouseOnControl(Lb3dRep)
+    virtual void nudgeMouse() = 0;                                // keeps the screen saver away
     virtual void animation(const QString& fileName, bool on) = 0; // GifImageShow
-    virtual void showErrorAnimation() = 0;                  // "ZipErr.gif", looping
-    virtual void clearAutoClose() = 0;                      // untick "Auto close"
-    virtual void widen() = 0;                               // the large width
+    virtual void showErrorAnimation() = 0;                        // "ZipErr.gif", looping
+    virtual void clearAutoClose() = 0;                            // untick "Auto close"
+    virtual void widen() = 0;                                     // the large width
     virtual void processEvents() = 0;
 
     // The program is ending (quit during a run): loops stop.

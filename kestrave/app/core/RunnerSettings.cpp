@@ -3,7 +3,6 @@
 #include "IniFile.h"
 #include "PackagePaths.h"
 
-
 namespace ksv {
 
 RunnerSettings RunnerSettings::read(const IniFile& settings)

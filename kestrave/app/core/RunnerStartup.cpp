@@ -20,8 +20,8 @@ int removeWorkLeftovers(const RunnerPaths& paths)
 {
     // Hidden temporary files of writers that were killed carry their process: those are removed
     // whoever else is running (the work archive, the settings file and the log).
-    int removed = AtomicFile::removeStaleTemporaries(paths.workFolder)
-                  + AtomicFile::removeStaleTemporaries(paths.programFolder);
+    int removed = AtomicFile::removeStaleTemporaries(paths.workFolder) +
+                  AtomicFile::removeStaleTemporaries(paths.programFolder);
     // Another runner alive in the same folder may be writing its temporary file right now.
     if (!WorkFolderPresence::joinAlone(paths.workFolder))
         return removed;
@@ -40,43 +40,43 @@ int removeWorkLeftovers(const RunnerPaths& paths)
 
 QString dateTimeText(const QDateTime& when)
 {
-    return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-           + when.time().toString(QStringLiteral("HH:mm:ss"));
+    return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString openHeader(const QDateTime& when)
 {
     using namespace RunnerTexts;
-    return QStringLiteral("\r\n") + headerDashes() + headerGap() + dateTimeText(when) + headerGap() + openTitle()
-           + headerGap() + headerDashes();
+    return QStringLiteral("\r\n") + headerDashes() + headerGap() + dateTimeText(when) + headerGap() +
+           openTitle() + headerGap() + headerDashes();
 }
 
 QString closeHeader(const QDateTime& when)
 {
     using namespace RunnerTexts;
-    return headerDashes() + headerGap() + dateTimeText(when) + headerGap() + closeTitle() + headerGap()
-           + headerDashes();
+    return headerDashes() + headerGap() + dateTimeText(when) + headerGap() + closeTitle() + headerGap() +
+           headerDashes();
 }
 
 QString runQueryHeader(const QDateTime& when, const QString& section)
 {
     using namespace RunnerTexts;
-    return QStringLiteral("\r\n") + headerDashes() + headerGap() + dateTimeText(when) + runQueryTitle(section)
-           + headerGap() + headerDashes();
+    return QStringLiteral("\r\n") + headerDashes() + headerGap() + dateTimeText(when) +
+           runQueryTitle(section) + headerGap() + headerDashes();
 }
 
 QString runAllHeader(const QDateTime& when)
 {
     using namespace RunnerTexts;
-    return QStringLiteral("\r\n") + headerDashes() + headerGap() + dateTimeText(when) + runAllTitle()
-           + headerGap() + headerDashes();
+    return QStringLiteral("\r\n") + headerDashes() + headerGap() + dateTimeText(when) + runAllTitle() +
+           headerGap() + headerDashes();
 }
 
 QString runKsvHeader(const QDateTime& when, const QString& path)
 {
     using namespace RunnerTexts;
-    return QStringLiteral("\r\n") + headerDashes() + QLatin1Char(' ') + dateTimeText(when) + runKsvTitle(path)
-           + QLatin1Char(' ') + headerDashes();
+    return QStringLiteral("\r\n") + headerDashes() + QLatin1Char(' ') + dateTimeText(when) +
+           runKsvTitle(path) + QLatin1Char(' ') + headerDashes();
 }
 
 int startupShowCommand()

@@ -37,7 +37,10 @@ QString runKsvHeader(const QDateTime& when, const QString& path);
 // KESTRAVE_SHOW_COMMAND (6 minimise, 7 minimised without activation) for launchers that want a
 // minimised run; 0 otherwise.
 int startupShowCommand();
-inline bool startsMinimised(int showCommand) { return showCommand == 6 || showCommand == 7; }
+inline bool startsMinimised(int showCommand)
+{
+    return showCommand == 6 || showCommand == 7;
+}
 
 } // namespace RunnerStartup
 

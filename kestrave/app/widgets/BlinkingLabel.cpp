@@ -5,7 +5,8 @@
 
 namespace ksv {
 
-BlinkingLabel::BlinkingLabel(const QString& text, QWidget* parent) : QLabel(text, parent), m_timer(new QTimer(this))
+BlinkingLabel::BlinkingLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent), m_timer(new QTimer(this))
 {
     m_timer->setInterval(600);
     connect(m_timer, &QTimer::timeout, this, [this] {

@@ -17,7 +17,11 @@ public:
     void setBlinking(bool on);
     bool isBlinking() const { return m_blinking; }
     // Draws the text in a smaller font when it does not fit the label's width.
-    void setShrinkToFit(bool on) { m_shrinkToFit = on; update(); }
+    void setShrinkToFit(bool on)
+    {
+        m_shrinkToFit = on;
+        update();
+    }
     // The font the text is drawn with.
     QFont drawingFont() const;
 

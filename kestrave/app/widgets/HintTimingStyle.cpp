@@ -6,9 +6,12 @@ int HintTimingStyle::styleHint(StyleHint hint, const QStyleOption* option, const
                                QStyleHintReturn* returnData) const
 {
     switch (hint) {
-    case SH_ToolTip_WakeUpDelay: return HintPauseMs;
-    case SH_ToolTip_FallAsleepDelay: return HintShortPauseMs;
-    default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+    case SH_ToolTip_WakeUpDelay:
+        return HintPauseMs;
+    case SH_ToolTip_FallAsleepDelay:
+        return HintShortPauseMs;
+    default:
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 }
 
