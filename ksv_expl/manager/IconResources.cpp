@@ -14,6 +14,9 @@ namespace {
 constexpr qint64 MaxFileSize = 256ll << 20;
 constexpr int MaxImages = 1024;
 constexpr int MaxResourceEntries = 65536;
+// Entries read in one walk of a resource tree: a crafted tree whose directories all lead to
+// the same large directory cannot make the walk endless.
+constexpr int EntryBudget = 1 << 16;
 
 constexpr quint32 RtIcon = 3;
 constexpr quint32 RtGroupIcon = 14;
@@ -160,6 +163,7 @@ public:
         QList<std::pair<quint32, QByteArray>> found;
         if (!m_valid)
             return found;
+        m_budget = EntryBudget;
         const QList<ResourceEntry> types = entries(m_resourceOffset);
         for (const ResourceEntry& t : types) {
             if (t.named || t.id != type || !t.directory)
@@ -240,8 +244,9 @@ private:
         bool ok = true;
         const int named = m_bytes.u16(directory + 12, &ok);
         const int ids = m_bytes.u16(directory + 14, &ok);
-        if (!ok || named + ids > MaxResourceEntries)
+        if (!ok || named + ids > MaxResourceEntries || named + ids > m_budget)
             return result;
+        m_budget -= named + ids;
         for (int i = 0; i < named + ids; ++i) {
             const qint64 e = directory + 16 + 8 * static_cast<qint64>(i);
             const quint32 name = m_bytes.u32(e, &ok);
@@ -277,6 +282,7 @@ private:
     }
 
     Bytes m_bytes;
+    mutable int m_budget = EntryBudget;
     QList<Section> m_sections;
     qint64 m_resourceOffset = 0;
     bool m_valid = false;

@@ -178,11 +178,12 @@ QWidget* TMainForm::buildAddPage()
     options->addWidget(LbRate, 0, 1);
     options->addWidget(UpTxComp, 0, 2);
     options->setColumnStretch(3, 1);
+    options->setRowStretch(3, 1);
 
     layout->addWidget(BtAdd, 0, 0);
     layout->addWidget(RbFile, 1, 0);
     layout->addWidget(RbDir, 2, 0);
-    layout->addWidget(GbCompress, 0, 1, 4, 1);
+    layout->addWidget(GbCompress, 0, 1, 4, 1, Qt::AlignTop);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(1, 1);
     return page;
