@@ -283,8 +283,11 @@ bool TMainForm::formKey(int key, Qt::KeyboardModifiers modifiers, QObject* watch
     }
     // The keypad's minus deletes the selected entries, unless a text is being typed.
     if (key == Qt::Key_Minus && (modifiers & Qt::KeypadModifier)) {
-        const bool typing = qobject_cast<QLineEdit*>(watched) || qobject_cast<QComboBox*>(watched) ||
-                            qobject_cast<QAbstractSpinBox*>(watched);
+        const auto isText = [](const QObject* o) {
+            return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QComboBox*>(o) ||
+                   qobject_cast<const QAbstractSpinBox*>(o);
+        };
+        const bool typing = isText(watched) || isText(QApplication::focusWidget());
         if (!typing) {
             Delete();
             return true;

@@ -10,6 +10,7 @@
 #include "SfxFormat.h"
 
 #include <QDirIterator>
+#include <QSemaphore>
 #include <QTest>
 #include <QtEndian>
 
@@ -427,20 +428,37 @@ private slots:
 
     void stopDuringExtraction()
     {
-        const QString archive = m_fx->makeArchive(u"big.zip"_s, {{u"big.bin"_s, randomBytes(24 << 20, 3)}});
+        const QString archive = m_fx->makeArchive(u"big.zip"_s, {{u"big.bin"_s, randomBytes(8 << 20, 3)}});
         QDir(m_fx->c(u"out"_s)).mkpath(u"."_s);
         ArchiveManager manager;
         manager.open(archive);
-        int reports = 0;
-        connect(&manager, &ArchiveManager::progress, &manager, [&](int) {
-            if (++reports == 2)
-                manager.requestStop();
-        });
+        // The work waits at its first block until the stop was asked for.
+        QSemaphore gate;
+        bool once = false;
+        connect(
+            &manager.engine(), &ZipMaster::OnProgress, &manager,
+            [&](int kind, const QString&, qint64) {
+                if (kind != ZipMaster::ProgressUpdate || once)
+                    return;
+                once = true;
+                QMetaObject::invokeMethod(
+                    &manager,
+                    [&] {
+                        QVERIFY(manager.busy());
+                        manager.requestStop();
+                        gate.release();
+                    },
+                    Qt::QueuedConnection);
+                gate.acquire();
+            },
+            Qt::DirectConnection);
         ArchiveManager::ExtractRequest request;
         request.destination = u"C:\\out\\"_s;
         manager.Extract(request);
         QVERIFY(manager.lastOutcome().cancelled);
+        QVERIFY(!manager.busy());
         QVERIFY(!QFileInfo::exists(m_fx->c(u"out/big.bin"_s)));
+        QCOMPARE(filesBelow(m_fx->c(u"out"_s)), QStringList());
         QCOMPARE(m_fx->questions(), QStringList{ok(ManagerTexts::stopped(), u"information"_s)});
     }
 
