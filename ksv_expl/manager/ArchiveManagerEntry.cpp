@@ -1,6 +1,7 @@
 #include "ArchiveManagerEntry.h"
 
 #include "TMainForm.h"
+#include "TimeZone.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ namespace ksv {
 
 int runArchiveManager(const QString& argument)
 {
+    TimeZone::readOnce();
     TMainForm form(argument);
     QObject::connect(&form, &TMainForm::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();

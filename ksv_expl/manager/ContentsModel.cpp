@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace ksv {
 
@@ -23,6 +24,20 @@ int roundedRate(qint64 compressed, qint64 uncompressed)
 {
     const double rate = (1.0 - static_cast<double>(compressed) / static_cast<double>(uncompressed)) * 100.0;
     return static_cast<int>(std::nearbyint(rate));
+}
+
+// The sort key of a text: its case-folded UTF-8 bytes (plain ASCII folded on the way).
+std::string foldedKey(const QString& text)
+{
+    std::string key;
+    key.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 128)
+            return text.toCaseFolded().toStdString();
+        key.push_back(static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+    }
+    return key;
 }
 
 double rateKey(const ZipEntry& e)
@@ -85,6 +100,8 @@ void ContentsModel::setContents(const QList<ZipEntry>& contents)
 {
     beginResetModel();
     m_contents = contents;
+    for (std::vector<int>& ranks : m_textRanks)
+        ranks.clear();
     m_rows.clear();
     m_rows.reserve(static_cast<std::size_t>(m_contents.size()));
     m_totalCompressed = 0;
@@ -283,8 +300,12 @@ void ContentsModel::applySort(int column, Qt::SortOrder order)
     };
     switch (column) {
     case Files:
-        sortBy([](const Row& r) { return r.name.toCaseFolded(); });
+    case Path:
+    case Type: {
+        const std::vector<int>& ranks = textRanks(column);
+        sortBy([&ranks](const Row& r) { return ranks[static_cast<std::size_t>(r.entry)]; });
         break;
+    }
     case Date:
         sortBy([](const Row& r) { return r.when; });
         break;
@@ -297,12 +318,6 @@ void ContentsModel::applySort(int column, Qt::SortOrder order)
     case Before:
         sortBy([this](const Row& r) { return m_contents.at(r.entry).UncompressedSize; });
         break;
-    case Path:
-        sortBy([](const Row& r) { return r.path.toCaseFolded(); });
-        break;
-    case Type:
-        sortBy([](const Row& r) { return r.type.toCaseFolded(); });
-        break;
     default:
         return;
     }
@@ -311,6 +326,39 @@ void ContentsModel::applySort(int column, Qt::SortOrder order)
     for (const int i : order_)
         sorted.push_back(std::move(m_rows[static_cast<std::size_t>(i)]));
     m_rows = std::move(sorted);
+}
+
+const QString& ContentsModel::Row::text(int column) const
+{
+    return column == Files ? name : column == Path ? path : type;
+}
+
+const std::vector<int>& ContentsModel::textRanks(int column) const
+{
+    std::vector<int>& ranks = m_textRanks[static_cast<std::size_t>(column)];
+    if (!ranks.empty() || m_rows.empty())
+        return ranks;
+    // Texts compared by their case-folded UTF-8 bytes: the order of the code points, without
+    // regard to case.
+    std::vector<std::string> keys;
+    keys.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        keys.push_back(foldedKey(row.text(column)));
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+    });
+    ranks.assign(static_cast<std::size_t>(m_contents.size()), 0);
+    int rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto at = static_cast<std::size_t>(order[k]);
+        // Texts that differ only in case share their rank.
+        if (k > 0 && keys[at] != keys[static_cast<std::size_t>(order[k - 1])])
+            ++rank;
+        ranks[static_cast<std::size_t>(m_rows[at].entry)] = rank;
+    }
+    return ranks;
 }
 
 QStringList ContentsModel::widthCandidates(int column) const
@@ -365,10 +413,12 @@ QStringList ContentsModel::widthCandidates(int column) const
         // A date's text differs in width by its number of digits and its AM/PM part only:
         // one text per shape.
         QSet<int> shapes;
+        QSet<qint64> seen;
         for (const Row& row : m_rows) {
             const QDateTime& when = m_contents.at(row.entry).DateTime;
-            if (!when.isValid())
+            if (!when.isValid() || seen.contains(row.when))
                 continue;
+            seen.insert(row.when);
             const QDate d = when.date();
             const QTime t = when.time();
             const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;

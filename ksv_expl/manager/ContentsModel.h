@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace ksv {
@@ -97,13 +98,19 @@ private:
         QString path;
         QString type;
         qint64 when = 0; // seconds, for sorting
+
+        const QString& text(int column) const; // "Files", "Path" or "Type"
     };
 
     void applySort(int column, Qt::SortOrder order);
+    // The order of the texts of a text column, by entry: equal ranks for texts equal without
+    // regard to case. Computed at the first sort by that column.
+    const std::vector<int>& textRanks(int column) const;
     const Row* rowAt(int row) const;
 
     QList<ZipEntry> m_contents;
     std::vector<Row> m_rows; // in display order
+    mutable std::array<std::vector<int>, ColumnCount> m_textRanks;
     qint64 m_totalCompressed = 0;
     qint64 m_totalUncompressed = 0;
     int m_sortColumn = Files;
