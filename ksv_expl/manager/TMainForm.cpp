@@ -89,13 +89,18 @@ void TMainForm::loadSettings()
 {
     const IniFile ini(m_settingsFile);
     const ExploSettings settings = ExploSettings::load(ini);
+    // Never smaller than the controls need (larger fonts, 120 dpi); centred when no place was kept.
+    const QSize least = minimumSizeHint();
     if (settings.width > 0) {
-        resize(settings.width, DefaultHeight);
+        resize(QSize(settings.width, DefaultHeight).expandedTo(least));
         move(settings.left, settings.top);
     } else {
-        resize(DefaultWidth, DefaultHeight);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        resize(QSize(DefaultWidth, DefaultHeight).expandedTo(least));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.left() + std::max(0, (area.width() - width()) / 2),
+                 area.top() + std::max(0, (area.height() - height()) / 2));
+        }
     }
     MnHideDates->setChecked(settings.md);
     MnHideRate->setChecked(settings.mt);
