@@ -10,6 +10,7 @@
 #include "ManagerTexts.h"
 #include "TMainForm.h"
 
+#include "HelpWindow.h"
 #include "ProgramFolder.h"
 #include "SfxFormat.h"
 
@@ -34,6 +35,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 
@@ -156,6 +158,18 @@ private slots:
         QCOMPARE(w->ComboTitre->currentText(), u"My programm setup"_s);
         QCOMPARE(w->ComboDefDirExtr->currentText(), u"TEMP Dir user"_s);
         QCOMPARE(w->EdTxComp->text(), u"1"_s);
+    }
+
+    void helpOpensItsPage()
+    {
+        const QString archive = m_fx->makeArchive(u"a.zip"_s, fiveFiles());
+        auto w = open(u"-!"_s + archive);
+        QTest::mouseClick(w->BtHelp, Qt::LeftButton);
+        auto* help = w->findChild<HelpWindow*>();
+        QVERIFY(help && help->isVisible());
+        QVERIFY2(help->browser()->source().toString().endsWith(u"219.html"_s),
+                 qPrintable(help->browser()->source().toString()));
+        QCOMPARE(m_fx->questions(), QStringList());
     }
 
     void commentIsTheArchiveHint()
