@@ -434,6 +434,101 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_fx->c(u"a.exe"_s)));
     }
 
+    void addButtonTakesAFileOrAFolder()
+    {
+        const QString archive = m_fx->makeArchive(u"a.zip"_s, {{u"first.txt"_s, "1"}});
+        writeFile(m_fx->c(u"more/one.txt"_s), "one");
+        writeFile(m_fx->c(u"more/deep/two.txt"_s), "two");
+        auto w = open(u"-!"_s + archive);
+        w->UpTxComp->setValue(9);
+        m_fx->answer({u"path:C:\\more\\one.txt"_s, u"path:C:\\more"_s, u"cancel"_s});
+        QTest::mouseClick(w->BtAdd, Qt::LeftButton);
+        QCOMPARE(w->contents().entryCount(), 2);
+        QTest::mouseClick(w->RbDir, Qt::LeftButton);
+        QTest::mouseClick(w->BtAdd, Qt::LeftButton);
+        QCOMPARE(w->contents().entryCount(), 3);     // one.txt again (updated), deep/two.txt
+        QTest::mouseClick(w->BtAdd, Qt::LeftButton); // cancelled: nothing
+        QCOMPARE(w->contents().entryCount(), 3);
+        QStringList names;
+        for (const ZipEntry& e : w->manager().contents())
+            names.append(e.FileName);
+        names.sort();
+        QCOMPARE(names, (QStringList{u"first.txt"_s, u"more/deep/two.txt"_s, u"more/one.txt"_s}));
+        QCOMPARE(w->manager().engine().AddCompLevel(), 9);
+        const QStringList asked = m_fx->questions();
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked[0].startsWith(u"ask|open|OK+Cancel|Choose a file or a directory"_s),
+                 qPrintable(asked[0]));
+        QCOMPARE(asked[1], askLine(u"folder"_s, u"OK+Cancel"_s, QString(), u"path:C:\\more"_s));
+    }
+
+    void explorerOpensOnTheDestinationAfterExtraction()
+    {
+        const QString archive = m_fx->makeArchive(u"a.zip"_s, fiveFiles());
+        auto w = open(u"-!"_s + archive);
+        w->ComboExtractPath->setEditText(u"C:\\out\\"_s);
+        QDir(m_fx->c(u"out"_s)).mkpath(u"."_s);
+        w->CbOpenExplorer->setChecked(true);
+        w->CbEndMsg->setChecked(false);
+        QTest::mouseClick(w->BtExtract, Qt::LeftButton);
+        QCOMPARE(filesBelow(m_fx->c(u"out"_s)).size(), 5);
+        QCOMPARE(m_fx->questions(), QStringList());
+        QCOMPARE(actionsIn(m_fx->box.transcript(), u"explore"_s), QStringList{u"act|explore|C:\\out\\"_s});
+    }
+
+    void conversionQuestionsAndTheBasePath()
+    {
+        const QString archive = m_fx->makeArchive(u"a.zip"_s, fiveFiles());
+        writeFile(m_fx->c(u"a.exe"_s), "an older program");
+        auto w = open(u"-&"_s + archive);
+        m_fx->answer({u"Yes"_s, u"No"_s, u"Yes"_s, u"No"_s, u"Yes"_s, u"No"_s});
+        QTest::mouseClick(w->BtToExe, Qt::LeftButton); // replaces a.exe
+        QTest::mouseClick(w->BtToZip, Qt::LeftButton); // the base path: a.zip again
+        QTest::mouseClick(w->BtToExe, Qt::LeftButton); // a second time from the ZIP
+        QCOMPARE(w->lb3dZipFileName->text(), u"C:\\a.EXE"_s);
+        const auto overwrite = [](const QString& path, const QString& answer) {
+            return askLine(u"confirmation"_s, u"Yes+No"_s,
+                           u"[ "_s + path + u" ] already exist. Do you want to overwrite ?"_s, answer);
+        };
+        const QString test =
+            askLine(u"confirmation"_s, u"Yes+No"_s, transcribed(ManagerTexts::testNowQuestion()), u"No"_s);
+        QCOMPARE(m_fx->questions(),
+                 (QStringList{overwrite(u"C:\\a.exe"_s, u"Yes"_s), test,
+                              ok(u" ZIP format restauration done."_s, u"information"_s), test}));
+        QVERIFY(QFileInfo(m_fx->c(u"a.exe"_s)).isExecutable());
+        QVERIFY(!QFileInfo::exists(m_fx->c(u"a.zip"_s)));
+        // ">> ZIP" of a program whose ZIP is there asks first; No changes nothing.
+        writeFile(m_fx->c(u"a.zip"_s), "someone's zip");
+        m_fx->answer({u"No"_s});
+        QTest::mouseClick(w->BtToZip, Qt::LeftButton);
+        QCOMPARE(m_fx->questions().last(), overwrite(u"C:\\a.zip"_s, u"No"_s));
+        QCOMPARE(readFile(m_fx->c(u"a.zip"_s)), "someone's zip");
+        QCOMPARE(w->lb3dZipFileName->text(), u"C:\\a.EXE"_s);
+        QCOMPARE(w->contents().entryCount(), 5);
+    }
+
+    void lowerCaseProgramIsConvertedWithoutTheZip()
+    {
+        const QString archive = m_fx->makeArchive(u"prog.zip"_s, fiveFiles());
+        {
+            ZipMaster zip;
+            zip.setFileName(archive);
+            QCOMPARE(zip.ConvertSFX(), 0);
+        }
+        auto w = open(u"-&C:\\prog.exe"_s);
+        QCOMPARE(w->contents().entryCount(), 5);
+        w->ComboTitre->setEditText(u"Again"_s);
+        m_fx->answer({u"Yes"_s, u"No"_s});
+        QTest::mouseClick(w->BtToExe, Qt::LeftButton);
+        QCOMPARE(m_fx->questions().first(),
+                 askLine(u"confirmation"_s, u"Yes+No"_s,
+                         u"[ C:\\prog.exe ] already exist. Do you want to overwrite ?"_s, u"Yes"_s));
+        QCOMPARE(SfxFormat::readSettings(m_fx->c(u"prog.exe"_s))->caption, u"Again"_s);
+        QVERIFY(!QFileInfo::exists(m_fx->c(u"prog.zip"_s)));
+        QCOMPARE(w->lb3dZipFileName->text(), u"C:\\prog.EXE"_s);
+        QCOMPARE(w->contents().entryCount(), 5);
+    }
+
     void iconChoiceAndIndexWrapping()
     {
         // A library with two icon groups made of default.ico's own images.
