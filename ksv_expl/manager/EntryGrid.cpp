@@ -32,7 +32,8 @@ protected:
 
 } // namespace
 
-ArrowHeader::ArrowHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+ArrowHeader::ArrowHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_pictures{arrowPicture(0), arrowPicture(1)}
 {
     setSectionsClickable(true);
     setSectionsMovable(true);

@@ -28,6 +28,7 @@ protected:
 private:
     int m_column = 0;
     Qt::SortOrder m_order = Qt::AscendingOrder;
+    QPixmap m_pictures[2];
 };
 
 // The entry grid (StringGrid1): a view of the contents model with whole-row selection of one

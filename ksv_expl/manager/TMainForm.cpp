@@ -177,8 +177,10 @@ void TMainForm::refreshList()
 {
     m_model.setContents(m_manager.contents());
     StringGrid1->selectRow0();
-    if (m_model.entryCount() == 0)
+    if (m_model.entryCount() == 0) {
+        hideColumns();
         return; // the grid keeps its previous hint
+    }
     sizeColumns();
     const QString today = QLocale().toString(Clock::today(), QLocale::ShortFormat);
     const qint64 size = TailleFichier(m_manager.archivePath());
@@ -190,15 +192,25 @@ void TMainForm::refreshList()
     StringGrid1->viewport()->setStatusTip(hint.mid(1));
 }
 
+QList<std::pair<int, QAction*>> TMainForm::hideableColumns() const
+{
+    return {{ContentsModel::Date, MnHideDates},
+            {ContentsModel::Rate, MnHideRate},
+            {ContentsModel::Before, MnHideBefore},
+            {ContentsModel::After, MnHideAfter}};
+}
+
+void TMainForm::hideColumns()
+{
+    for (const auto& [column, item] : hideableColumns())
+        StringGrid1->setColumnHidden(column, item->isChecked());
+}
+
 void TMainForm::sizeColumns()
 {
     StringGrid1->autoSizeColumn(ContentsModel::Files);
-    const std::pair<int, QAction*> hideable[] = {{ContentsModel::Date, MnHideDates},
-                                                 {ContentsModel::Rate, MnHideRate},
-                                                 {ContentsModel::Before, MnHideBefore},
-                                                 {ContentsModel::After, MnHideAfter}};
-    for (const auto& [column, item] : hideable) {
-        StringGrid1->setColumnHidden(column, item->isChecked());
+    hideColumns();
+    for (const auto& [column, item] : hideableColumns()) {
         if (!item->isChecked())
             StringGrid1->autoSizeColumn(column);
     }

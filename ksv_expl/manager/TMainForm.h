@@ -5,8 +5,11 @@
 #include "ContentsModel.h"
 #include "IconPicture.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QSpinBox>
+
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -201,6 +204,8 @@ private:
     void applyArgument();
     void showArchivePath();
     void sizeColumns();
+    void hideColumns();
+    QList<std::pair<int, QAction*>> hideableColumns() const;
     void layoutPathColumns();
     bool formKey(int key, Qt::KeyboardModifiers modifiers, QObject* watched);
     bool pathComboKey(QComboBox* combo, const QKeyEvent* key);
