@@ -161,7 +161,8 @@ Status save(const QString& nativePath, const EditedQuery& q)
         return failure(WriteFailures::reasonOf(ENOENT));
     FileWriteLock lock(nativePath);
     if (!lock.isLocked())
-        return failure(folder.isWritable() ? EditorTexts::cannotLockReason() : WriteFailures::reasonOf(EACCES));
+        return failure(folder.isWritable() ? EditorTexts::cannotLockReason()
+                                           : WriteFailures::reasonOf(EACCES));
 
     IniDocument doc;
     if (info.exists()) {

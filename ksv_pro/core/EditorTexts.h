@@ -295,10 +295,11 @@ inline QString noArchiveName()
 }
 inline QString querySaved()
 {
-    return QStringLiteral("Your current query ( and options ) is saved.\r\rIf you specify automation parameters, "
-                          "this data saving\rwill be automatically runned.\r\rYou always have ability to run a "
-                          "backup manually.\r\rHand-operated Data Saving : \r- clic [ Start ] then [Data "
-                          "Saving].\r- Choose your query.");
+    return QStringLiteral(
+        "Your current query ( and options ) is saved.\r\rIf you specify automation parameters, "
+        "this data saving\rwill be automatically runned.\r\rYou always have ability to run a "
+        "backup manually.\r\rHand-operated Data Saving : \r- clic [ Start ] then [Data "
+        "Saving].\r- Choose your query.");
 }
 inline QString chooseExistingFile()
 {
@@ -306,12 +307,13 @@ inline QString chooseExistingFile()
 }
 inline QString forbiddenCharacters()
 {
-    return QStringLiteral("Error in archive name : those characters forbidden.\r") + QString(28, QLatin1Char(' ')) +
-           QStringLiteral("/ \\ :* ? \" < > |  ");
+    return QStringLiteral("Error in archive name : those characters forbidden.\r") +
+           QString(28, QLatin1Char(' ')) + QStringLiteral("/ \\ :* ? \" < > |  ");
 }
 inline QString overwriteQuestion(const QString& name)
 {
-    return QStringLiteral("[ ") + name + QStringLiteral(" ]") + QStringLiteral(" already exist. Do you want to overwrite ?");
+    return QStringLiteral("[ ") + name + QStringLiteral(" ]") +
+           QStringLiteral(" already exist. Do you want to overwrite ?");
 }
 inline QString deleteQuestion()
 {

@@ -19,8 +19,8 @@ QStringList matchingFiles(const QString& folder, const QString& mask)
     if (!dir.exists())
         return {};
     const QStringList names =
-        dir.entryList(mask.split(QLatin1Char(';'), Qt::SkipEmptyParts), QDir::Files | QDir::Hidden | QDir::System,
-                      QDir::Name | QDir::IgnoreCase);
+        dir.entryList(mask.split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     const QString prefix = AppendSlash(NativePath::toDos(dir.absolutePath()));
     QStringList out;
     out.reserve(names.size());

@@ -23,7 +23,8 @@ QByteArray readBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const DesktopRegistration::Programs kPrograms{u"/opt/kestrave dir/kestrave"_s, u"/opt/kestrave dir/ksv_pro"_s};
+const DesktopRegistration::Programs kPrograms{u"/opt/kestrave dir/kestrave"_s,
+                                              u"/opt/kestrave dir/ksv_pro"_s};
 
 } // namespace
 
@@ -57,7 +58,8 @@ void TestDesktopRegistration::init()
 
 QStringList TestDesktopRegistration::transcript() const
 {
-    return QString::fromUtf8(readBytes(m_home->filePath(u"transcript.txt"_s))).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(readBytes(m_home->filePath(u"transcript.txt"_s)))
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 void TestDesktopRegistration::registersEverything()
@@ -80,12 +82,14 @@ void TestDesktopRegistration::registersEverything()
     QVERIFY(editor.contains("\n[Desktop Action EditKsvFile]\nName=Edit KSV file\n"));
 
     const QByteArray defaults = readBytes(m_home->filePath(u"config/mimeapps.list"_s));
-    QVERIFY(defaults.contains("[Default Applications]\r\napplication/x-kestrave-query=kestrave-open-query.desktop;"));
+    QVERIFY(defaults.contains(
+        "[Default Applications]\r\napplication/x-kestrave-query=kestrave-open-query.desktop;"));
 
     // The five registry values.
     QCOMPARE(RegistryStore::read(u".ksv"_s), u"ksvfile"_s);
     QCOMPARE(RegistryStore::read(u"ksvfile"_s), u"KESTRAVE Backup file"_s);
-    QCOMPARE(RegistryStore::read(u"ksvfile\\SHELL\\open\\command"_s), u"\"/opt/kestrave dir/kestrave\" \"%1\""_s);
+    QCOMPARE(RegistryStore::read(u"ksvfile\\SHELL\\open\\command"_s),
+             u"\"/opt/kestrave dir/kestrave\" \"%1\""_s);
     QCOMPARE(RegistryStore::read(u"ksvfile\\SHELL\\Edit KSV file\\command"_s),
              u"\"/opt/kestrave dir/ksv_pro\" \"%1\""_s);
     QVERIFY(!RegistryStore::read(u"ksvfile\\DefaultIcon"_s).value_or(QString()).isEmpty());

@@ -56,7 +56,8 @@ EditedQuery fullQuery()
     q.maxfile = 7;
     q.note = u"A note"_s;
     q.eject = false;
-    q.adds = {{u"C:\\Data\\*.*"_s, u"C:\\Data\\*.*<>11"_s}, {u"C:\\Data\\report.txt"_s, u"C:\\Data\\report.txt"_s}};
+    q.adds = {{u"C:\\Data\\*.*"_s, u"C:\\Data\\*.*<>11"_s},
+              {u"C:\\Data\\report.txt"_s, u"C:\\Data\\report.txt"_s}};
     q.excludes = {u"C:\\Data\\*.tmp"_s};
     q.scheduled = true;
     q.scheduleText = u"A T J= LMMJVSD P 07:30             NN C:\\Kestrave\\Ksv\\daily.ksv"_s;
@@ -136,7 +137,8 @@ void TestEditedQuery::initTestCase()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    writeBytes(m_dir->filePath(u"drives.ini"_s), "[C]\nroot=" + QFile::encodeName(m_dir->filePath(u"c"_s)) + "\n");
+    writeBytes(m_dir->filePath(u"drives.ini"_s),
+               "[C]\nroot=" + QFile::encodeName(m_dir->filePath(u"c"_s)) + "\n");
     QDir().mkpath(path(u"Kestrave/Ksv"_s));
     qputenv("KESTRAVE_DRIVES", QFile::encodeName(m_dir->filePath(u"drives.ini"_s)));
     qputenv("KESTRAVE_HOME", QFile::encodeName(path(u"Kestrave"_s)));
@@ -306,7 +308,8 @@ void TestEditedQuery::refusedSavesKeepTheOldFile()
     } else {
         QCOMPARE(readBytes(file), fullQueryFile());
         // No temporary file is left beside it (the writers' lock file stays, as for every writer).
-        QStringList left = QDir(QFileInfo(file).path()).entryList({u".refused*"_s}, QDir::Files | QDir::Hidden);
+        QStringList left =
+            QDir(QFileInfo(file).path()).entryList({u".refused*"_s}, QDir::Files | QDir::Hidden);
         left.removeIf([](const QString& name) { return name.endsWith(u".lock"_s); });
         QCOMPARE(left, QStringList());
     }
@@ -322,8 +325,8 @@ void TestEditedQuery::notAQueryFile_data()
     for (int i = 0; i < 200; ++i)
         controls += char(i % 2 ? 'a' : 1);
     QTest::newRow("control characters") << controls << EditorTexts::binaryContent();
-    QTest::newRow("text without sections") << QByteArray("arch=x\r\nsome notes\r\n")
-                                           << EditorTexts::noSectionContent();
+    QTest::newRow("text without sections")
+        << QByteArray("arch=x\r\nsome notes\r\n") << EditorTexts::noSectionContent();
     QTest::newRow("empty file is a query") << QByteArray() << QString();
     QTest::newRow("blank lines are a query") << QByteArray("\r\n \r\n") << QString();
 }

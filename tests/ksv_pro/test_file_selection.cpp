@@ -71,7 +71,8 @@ void TestFileSelection::sortingKeepsPairsTogether()
 
     // A query loaded while sorting is chosen is shown sorted, its pairs whole.
     s.load({{u"D:\\b\\*.*"_s, u"D:\\b\\*.*<>00"_s}, {u"D:\\a.txt"_s, u"D:\\a.txt<>11"_s}}, {u"D:\\x"_s});
-    QCOMPARE(s.saveList(), (Pairs{{u"D:\\a.txt"_s, u"D:\\a.txt<>11"_s}, {u"D:\\b\\*.*"_s, u"D:\\b\\*.*<>00"_s}}));
+    QCOMPARE(s.saveList(),
+             (Pairs{{u"D:\\a.txt"_s, u"D:\\a.txt<>11"_s}, {u"D:\\b\\*.*"_s, u"D:\\b\\*.*<>00"_s}}));
     QCOMPARE(s.excludeList(), QStringList{u"D:\\x"_s});
     s.clear();
     QVERIFY(s.saveList().isEmpty() && s.excludeList().isEmpty() && s.isSorted());
@@ -105,14 +106,14 @@ void TestFileSelection::flagChange_data()
     QTest::addColumn<QStringList>("stored");
 
     // Row 0 a folder with "<>11", row 1 a single file.
-    QTest::newRow("sub-folders off on the folder") << true << false << QList<int>{0}
-                                                   << QStringList{u"C:\\D\\*.*<>10"_s, u"C:\\D\\f.txt"_s};
+    QTest::newRow("sub-folders off on the folder")
+        << true << false << QList<int>{0} << QStringList{u"C:\\D\\*.*<>10"_s, u"C:\\D\\f.txt"_s};
     QTest::newRow("the single file gains a suffix")
         << true << true << QList<int>{1} << QStringList{u"C:\\D\\*.*<>11"_s, u"C:\\D\\f.txt<>11"_s};
     QTest::newRow("both selected") << false << false << QList<int>{0, 1}
                                    << QStringList{u"C:\\D\\*.*<>00"_s, u"C:\\D\\f.txt<>00"_s};
-    QTest::newRow("nothing selected") << false << false << QList<int>{}
-                                      << QStringList{u"C:\\D\\*.*<>11"_s, u"C:\\D\\f.txt"_s};
+    QTest::newRow("nothing selected")
+        << false << false << QList<int>{} << QStringList{u"C:\\D\\*.*<>11"_s, u"C:\\D\\f.txt"_s};
 }
 
 void TestFileSelection::flagChange()
@@ -156,8 +157,9 @@ void TestFileSelection::hints()
     QCOMPARE(FileSelection::savedEntryHint(u"C:\\a\\*.*"_s, true, true),
              u"C:\\a\\*.*\rWITH pathnames\rWITH subdirectories compression"_s);
     QCOMPARE(FileSelection::savedEntryHint(u"C:\\a\\f"_s, false, false), u"C:\\a\\f"_s);
-    QCOMPARE(FileSelection::excludedEntryHint(u"C:\\a\\*.tmp"_s),
-             u"C:\\a\\*.tmp\r( exclusion of the files include designed directory\rAND all subdirectories )"_s);
+    QCOMPARE(
+        FileSelection::excludedEntryHint(u"C:\\a\\*.tmp"_s),
+        u"C:\\a\\*.tmp\r( exclusion of the files include designed directory\rAND all subdirectories )"_s);
     QCOMPARE(FileSelection::excludedEntryHint(u"C:\\a\\big.bin"_s), u"C:\\a\\big.bin"_s);
     QCOMPARE(FileSelection::removeHint(u"C:\\a"_s), u"Remove from list = C:\\a"_s);
 }
