@@ -30,7 +30,8 @@ QStringList texts(const QListWidget* list)
 
 void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(row)).center());
 }
 
 } // namespace
@@ -182,7 +183,8 @@ void TestAddForm::sortingKeepsPairs()
              (QStringList{u"C:\\Data\\*.doc<>01"_s, u"C:\\Data\\a.txt"_s, u"C:\\Data\\Sub\\*.*<>10"_s}));
 
     // A query loaded now is shown sorted, pairs whole.
-    form->loadQuery({{u"D:\\z\\*.*"_s, u"D:\\z\\*.*<>00"_s}, {u"D:\\b.txt"_s, u"D:\\b.txt"_s}}, {}, true, true);
+    form->loadQuery({{u"D:\\z\\*.*"_s, u"D:\\z\\*.*<>00"_s}, {u"D:\\b.txt"_s, u"D:\\b.txt"_s}}, {}, true,
+                    true);
     QCOMPARE(texts(form->SelectedList11), (QStringList{u"D:\\b.txt"_s, u"D:\\z\\*.*<>00"_s}));
 }
 
@@ -231,10 +233,12 @@ void TestAddForm::clicksShowFlagsAndHints()
     // Exclusions: a mask shows the two extra lines; a click clears the other list's selection.
     clickRow(form->ExcludeList, 0);
     QVERIFY(form->SelectedList->selectedItems().isEmpty());
-    QCOMPARE(Hints::of(form->ExcludeList),
-             u"C:\\A\\*.tmp\r( exclusion of the files include designed directory\rAND all subdirectories )"_s);
-    QCOMPARE(form->ExcludeList->toolTip(),
-             u"C:\\A\\*.tmp\n( exclusion of the files include designed directory\nAND all subdirectories )"_s);
+    QCOMPARE(
+        Hints::of(form->ExcludeList),
+        u"C:\\A\\*.tmp\r( exclusion of the files include designed directory\rAND all subdirectories )"_s);
+    QCOMPARE(
+        form->ExcludeList->toolTip(),
+        u"C:\\A\\*.tmp\n( exclusion of the files include designed directory\nAND all subdirectories )"_s);
     clickRow(form->ExcludeList, 1);
     QCOMPARE(Hints::of(form->ExcludeList), u"C:\\A\\big.bin"_s);
     QCOMPARE(Hints::of(form->RemoveBut), u"Remove from list = C:\\A\\big.bin"_s);

@@ -129,19 +129,77 @@ std::unique_ptr<TKsvProForm1> TestKsvProWindow::startEditor(const QString& argum
 void TestKsvProWindow::controlsCaptionsAndHints()
 {
     auto form = startEditor();
-    const char* const names[] = {
-        "PageControl1", "TabAdd",      "TabDel",        "GbHeader",       "LbQueryFile",   "LbTargetFile",
-        "GroupBox1",    "ComboKsvFile", "BttnBrowse",   "Lb3dNewFileKsv", "Bttn3dAddForm", "Lb3dDatas",
-        "GroupBox2",    "EdArchiveName", "LbDateZip",   "LbZipExt",       "CBDatePrefix",  "CBUpdateZip",
-        "CBExe",        "CBPassWord",  "EdTxComp",      "UpTxComp",       "EdArchAge",     "UpArchAge",
-        "LbSFXOptions", "GroupBox3",   "Bttn3DDelComboPath", "ComboPath", "Bttn3dBrowseFolder", "PnAfter",
-        "CbAutoClose",  "CbEject",     "CbQuitOS",      "EditComment",    "GbSchedule",    "RBttnAllDay",
-        "RBttnAtDayWeek", "RBttnAtPeriod", "ComboBox1", "GroupBox4",      "RbttnTimeOnceAt", "RBttnEachTime",
-        "EdHour1",      "CptHour1",    "EdMinu1",       "CptMinu1",       "EdHour2",       "CptHour2",
-        "EdMinu2",      "CptMinu2",    "EdHour3",       "CptHour3",       "EdMinu3",       "CptMinu3",
-        "EdHour4",      "CptHour4",    "EdMinu4",       "CptMinu4",       "CheckBox1",     "CheckBox7",
-        "CheckBox8",    "CbMini",      "CheckBox9",     "Edit1",          "Quitter",       "Btn3dNew",
-        "Bttn3dAdd",    "Bttn3DModifCmd", "Bttn3dDelCmd", "StatusBar1",   "PopupMenu1"};
+    const char* const names[] = {"PageControl1",
+                                 "TabAdd",
+                                 "TabDel",
+                                 "GbHeader",
+                                 "LbQueryFile",
+                                 "LbTargetFile",
+                                 "GroupBox1",
+                                 "ComboKsvFile",
+                                 "BttnBrowse",
+                                 "Lb3dNewFileKsv",
+                                 "Bttn3dAddForm",
+                                 "Lb3dDatas",
+                                 "GroupBox2",
+                                 "EdArchiveName",
+                                 "LbDateZip",
+                                 "LbZipExt",
+                                 "CBDatePrefix",
+                                 "CBUpdateZip",
+                                 "CBExe",
+                                 "CBPassWord",
+                                 "EdTxComp",
+                                 "UpTxComp",
+                                 "EdArchAge",
+                                 "UpArchAge",
+                                 "LbSFXOptions",
+                                 "GroupBox3",
+                                 "Bttn3DDelComboPath",
+                                 "ComboPath",
+                                 "Bttn3dBrowseFolder",
+                                 "PnAfter",
+                                 "CbAutoClose",
+                                 "CbEject",
+                                 "CbQuitOS",
+                                 "EditComment",
+                                 "GbSchedule",
+                                 "RBttnAllDay",
+                                 "RBttnAtDayWeek",
+                                 "RBttnAtPeriod",
+                                 "ComboBox1",
+                                 "GroupBox4",
+                                 "RbttnTimeOnceAt",
+                                 "RBttnEachTime",
+                                 "EdHour1",
+                                 "CptHour1",
+                                 "EdMinu1",
+                                 "CptMinu1",
+                                 "EdHour2",
+                                 "CptHour2",
+                                 "EdMinu2",
+                                 "CptMinu2",
+                                 "EdHour3",
+                                 "CptHour3",
+                                 "EdMinu3",
+                                 "CptMinu3",
+                                 "EdHour4",
+                                 "CptHour4",
+                                 "EdMinu4",
+                                 "CptMinu4",
+                                 "CheckBox1",
+                                 "CheckBox7",
+                                 "CheckBox8",
+                                 "CbMini",
+                                 "CheckBox9",
+                                 "Edit1",
+                                 "Quitter",
+                                 "Btn3dNew",
+                                 "Bttn3dAdd",
+                                 "Bttn3DModifCmd",
+                                 "Bttn3dDelCmd",
+                                 "StatusBar1",
+                                 "PopupMenu1"};
     for (const char* name : names)
         QVERIFY2(form->findChild<QWidget*>(QLatin1String(name)), name);
     for (const char* name : {"PswIni", "JJMM", "MMJJ", "ShowHints"})
@@ -168,14 +226,15 @@ void TestKsvProWindow::controlsCaptionsAndHints()
         QWidget* widget;
         const char* tip;
         const char* status;
-    } hints[] = {{ui.BttnBrowse, "Browse", " Choose a file KSV"},
-                 {ui.ComboKsvFile, "", "Query files *.KSV List / CTRL+Clic to reset."},
-                 {ui.ComboPath, "", "Archives storage drive unit (+- directory). Last used by default."},
-                 {ui.UpArchAge, "Max number of dated archive on medium.", "Max number of dated archive on medium."},
-                 {ui.CbQuitOS, "", "Close Windows OS at the end of DataSaving process."},
-                 {ui.PnNew, "", "Reset canvas and prepare for a new query."},
-                 {ui.PnDel, "Delete this query", "Delete this query"},
-                 {ui.GbSchedule->CbMini, "", "Run Data Saving but only a small information showed on taskbar."}};
+    } hints[] = {
+        {ui.BttnBrowse, "Browse", " Choose a file KSV"},
+        {ui.ComboKsvFile, "", "Query files *.KSV List / CTRL+Clic to reset."},
+        {ui.ComboPath, "", "Archives storage drive unit (+- directory). Last used by default."},
+        {ui.UpArchAge, "Max number of dated archive on medium.", "Max number of dated archive on medium."},
+        {ui.CbQuitOS, "", "Close Windows OS at the end of DataSaving process."},
+        {ui.PnNew, "", "Reset canvas and prepare for a new query."},
+        {ui.PnDel, "Delete this query", "Delete this query"},
+        {ui.GbSchedule->CbMini, "", "Run Data Saving but only a small information showed on taskbar."}};
     for (const auto& h : hints) {
         QCOMPARE(h.widget->toolTip(), QString::fromLatin1(h.tip));
         QCOMPARE(h.widget->statusTip(), QString::fromLatin1(h.status));
@@ -215,12 +274,14 @@ void TestKsvProWindow::startArgument_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("arch");
-    QTest::newRow("DOS path") << u"c:\\kestrave\\ksv\\job.ksv"_s << u"C:\\Kestrave\\Ksv\\job.ksv"_s << u"Job"_s;
-    QTest::newRow("native path") << u"@/c/Kestrave/Ksv/job.ksv"_s << u"C:\\Kestrave\\Ksv\\job.ksv"_s << u"Job"_s;
-    QTest::newRow("upper-case extension") << u"C:\\Kestrave\\Ksv\\JOB.KSV"_s << u"C:\\Kestrave\\Ksv\\job.ksv"_s
-                                          << u"Job"_s;
-    QTest::newRow("not a query file") << u"C:\\Kestrave\\Ksv\\job.txt"_s << u"C:\\Kestrave\\Ksv\\other.ksv"_s
-                                      << u"Other"_s;
+    QTest::newRow("DOS path") << u"c:\\kestrave\\ksv\\job.ksv"_s << u"C:\\Kestrave\\Ksv\\job.ksv"_s
+                              << u"Job"_s;
+    QTest::newRow("native path") << u"@/c/Kestrave/Ksv/job.ksv"_s << u"C:\\Kestrave\\Ksv\\job.ksv"_s
+                                 << u"Job"_s;
+    QTest::newRow("upper-case extension")
+        << u"C:\\Kestrave\\Ksv\\JOB.KSV"_s << u"C:\\Kestrave\\Ksv\\job.ksv"_s << u"Job"_s;
+    QTest::newRow("not a query file")
+        << u"C:\\Kestrave\\Ksv\\job.txt"_s << u"C:\\Kestrave\\Ksv\\other.ksv"_s << u"Other"_s;
 }
 
 void TestKsvProWindow::startArgument()
@@ -260,12 +321,13 @@ void TestKsvProWindow::saveKeepsWhatTheEditorDoesNotOwn()
 
     const QByteArray saved = readBytes(file);
     QVERIFY2(!saved.contains('\r'), saved.constData()); // the file's line ends
-    for (const char* line : {"; written by hand\n", "colour=blue\n", "subdir=0\n", "storepath=0\n",
-                             "scmd=keep.exe\n", "[application]\nNameExeKsv=TOOL.EXE\nPatchExeKsv=C:\\Apps\\Tool\n",
-                             "[mine]\nx=caf\xe9\n"})
+    for (const char* line :
+         {"; written by hand\n", "colour=blue\n", "subdir=0\n", "storepath=0\n", "scmd=keep.exe\n",
+          "[application]\nNameExeKsv=TOOL.EXE\nPatchExeKsv=C:\\Apps\\Tool\n", "[mine]\nx=caf\xe9\n"})
         QVERIFY2(saved.contains(line), line);
     // The relative entry is written back completed.
-    QVERIFY(saved.contains("[add]\n1=C:\\Data\\*.*<>11\n2=C:\\Apps\\Tool\\Docs\\*.doc\n[exc]\n1=C:\\Data\\*.tmp\n"));
+    QVERIFY(saved.contains(
+        "[add]\n1=C:\\Data\\*.*<>11\n2=C:\\Apps\\Tool\\Docs\\*.doc\n[exc]\n1=C:\\Data\\*.tmp\n"));
     QVERIFY(saved.contains("\nrunfile=0\n"));
     QVERIFY(!form->isModified());
 }
@@ -294,8 +356,9 @@ void TestKsvProWindow::modifiedFlag()
 {
     QFETCH(QString, action);
     QFETCH(bool, modified);
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n[RunService]\r\n1=A T J= LMMJVSD P 01:00             NN "
-                                     "C:\\Kestrave\\Ksv\\q.ksv\r\n");
+    writeBytes(m->query(u"q.ksv"_s),
+               "[divers]\r\narch=Q\r\n[RunService]\r\n1=A T J= LMMJVSD P 01:00             NN "
+               "C:\\Kestrave\\Ksv\\q.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -383,7 +446,8 @@ void TestKsvProWindow::refusals_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing query file") << u"missing"_s << u"error|"_s + escaped(T::chooseExistingFile());
-    QTest::newRow("forbidden characters") << u"characters"_s << u"error|"_s + escaped(T::forbiddenCharacters());
+    QTest::newRow("forbidden characters")
+        << u"characters"_s << u"error|"_s + escaped(T::forbiddenCharacters());
     QTest::newRow("empty name") << u"empty"_s << u"error|"_s + escaped(T::noArchiveName());
     QTest::newRow("read-only query file")
         << u"readonly"_s
@@ -439,8 +503,10 @@ void TestKsvProWindow::saveAs_data()
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<bool>("saved");
     QTest::newRow("new name") << QStringList{u"path:C:\\Kestrave\\Ksv\\fresh"_s} << true;
-    QTest::newRow("existing file, Yes") << QStringList{u"path:C:\\Kestrave\\Ksv\\other.ksv"_s, u"Yes"_s} << true;
-    QTest::newRow("existing file, No") << QStringList{u"path:C:\\Kestrave\\Ksv\\other.ksv"_s, u"No"_s} << false;
+    QTest::newRow("existing file, Yes")
+        << QStringList{u"path:C:\\Kestrave\\Ksv\\other.ksv"_s, u"Yes"_s} << true;
+    QTest::newRow("existing file, No")
+        << QStringList{u"path:C:\\Kestrave\\Ksv\\other.ksv"_s, u"No"_s} << false;
     QTest::newRow("dialog cancelled") << QStringList{u"cancel"_s} << false;
 }
 
@@ -471,16 +537,18 @@ void TestKsvProWindow::saveAs()
     QVERIFY(readBytes(native).contains("arch=Q2"));
     QVERIFY(!form->isModified());
     if (target.endsWith(u"other.ksv"_s))
-        QCOMPARE(m->questions().at(1), u"confirmation|[ C:\\Kestrave\\Ksv\\other.ksv ] already exist. Do you want to "
-                                       u"overwrite ?"_s);
+        QCOMPARE(m->questions().at(1),
+                 u"confirmation|[ C:\\Kestrave\\Ksv\\other.ksv ] already exist. Do you want to "
+                 u"overwrite ?"_s);
 }
 
 void TestKsvProWindow::deleteQueries()
 {
     writeBytes(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\n");
     writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
-    writeBytes(m->settings(), "[RunServiceKsv]\r\nn0=A T J= LMMJVSD P 01:00             NN C:\\Kestrave\\Ksv\\a.ksv\r\n"
-                              "n1=A T J= LMMJVSD P 02:00             NN C:\\Other\\o.ksv\r\n");
+    writeBytes(m->settings(),
+               "[RunServiceKsv]\r\nn0=A T J= LMMJVSD P 01:00             NN C:\\Kestrave\\Ksv\\a.ksv\r\n"
+               "n1=A T J= LMMJVSD P 02:00             NN C:\\Other\\o.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
 
     // No: nothing happens.
@@ -509,8 +577,9 @@ void TestKsvProWindow::deleteQueries()
 
 void TestKsvProWindow::pageChange()
 {
-    writeBytes(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\nnote=kept\r\n[add]\r\n1=C:\\Data\\*.*<>11\r\n"
-                                     "[RunService]\r\n1=A T J= LMMJVSD R 08:00 18:30 01:15 NN C:\\Kestrave\\Ksv\\a.ksv\r\n");
+    writeBytes(m->query(u"a.ksv"_s),
+               "[divers]\r\narch=A\r\nnote=kept\r\n[add]\r\n1=C:\\Data\\*.*<>11\r\n"
+               "[RunService]\r\n1=A T J= LMMJVSD R 08:00 18:30 01:15 NN C:\\Kestrave\\Ksv\\a.ksv\r\n");
     writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
     writeBytes(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\b.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
@@ -526,7 +595,7 @@ void TestKsvProWindow::pageChange()
     QCOMPARE(ui.EdArchiveName->text(), u"NoName"_s);
     QCOMPARE(form->addForm()->SelectedList->count(), 0);
     QVERIFY(ui.GbSchedule->RbttnTimeOnceAt->isChecked()); // the schedule controls reset
-    QCOMPARE(ui.EditComment->text(), u"kept"_s);         // the other controls stay
+    QCOMPARE(ui.EditComment->text(), u"kept"_s);          // the other controls stay
     QVERIFY(!form->isModified());
 
     // Back: the field takes [KsvFile] last, whose query is loaded.
@@ -561,9 +630,10 @@ void TestKsvProWindow::closing_data()
     QTest::newRow("modified, Yes") << true << QStringList{u"Yes"_s} << true << u"q.ksv"_s;
     // The file is gone: the editor asks where to save instead of dropping the edits.
     QTest::newRow("file gone, Yes, saved elsewhere")
-        << false << QStringList{u"Yes"_s, u"path:C:\\Kestrave\\Ksv\\rescued.ksv"_s} << true << u"rescued.ksv"_s;
-    QTest::newRow("file gone, Yes, dialog cancelled") << false << QStringList{u"Yes"_s, u"cancel"_s} << false
-                                                      << QString();
+        << false << QStringList{u"Yes"_s, u"path:C:\\Kestrave\\Ksv\\rescued.ksv"_s} << true
+        << u"rescued.ksv"_s;
+    QTest::newRow("file gone, Yes, dialog cancelled")
+        << false << QStringList{u"Yes"_s, u"cancel"_s} << false << QString();
 }
 
 void TestKsvProWindow::closing()
@@ -612,14 +682,16 @@ void TestKsvProWindow::administrator_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("allowed");
     const QString digest = AdminPassword::digest(u"Open sesame"_s);
-    QTest::newRow("right password") << digest << u"0"_s << QStringList{u"text:Open sesame"_s} << false << true << true;
-    QTest::newRow("wrong password, c=0") << digest << u"0"_s << QStringList{u"text:x"_s} << false << true << false;
+    QTest::newRow("right password") << digest << u"0"_s << QStringList{u"text:Open sesame"_s} << false << true
+                                    << true;
+    QTest::newRow("wrong password, c=0")
+        << digest << u"0"_s << QStringList{u"text:x"_s} << false << true << false;
     QTest::newRow("cancelled, c=0") << digest << u"0"_s << QStringList{u"cancel"_s} << false << true << false;
-    QTest::newRow("wrong password, c missing") << digest << QString() << QStringList{u"text:x"_s} << false << true
-                                               << true;
+    QTest::newRow("wrong password, c missing")
+        << digest << QString() << QStringList{u"text:x"_s} << false << true << true;
     QTest::newRow("no password") << QString() << u"0"_s << QStringList{} << false << false << true;
-    QTest::newRow("built-in value") << u"6B0E4F27 A5C8D913 7F2E0B64 C1D95A38 E40B7C12"_s << u"0"_s << QStringList{}
-                                    << false << false << true;
+    QTest::newRow("built-in value") << u"6B0E4F27 A5C8D913 7F2E0B64 C1D95A38 E40B7C12"_s << u"0"_s
+                                    << QStringList{} << false << false << true;
     QTest::newRow("runner open") << digest << u"0"_s << QStringList{} << true << false << true;
 }
 
@@ -730,11 +802,13 @@ void TestKsvProWindow::scheduleThroughTheWindow()
 
 void TestKsvProWindow::filesThatAreNoQueries()
 {
-    const QByteArray zip = QByteArray("PK\x03\x04\x14", 5) + QByteArray(3, '\0') + "garbage[divers]\r\narch=Evil\r\n";
+    const QByteArray zip =
+        QByteArray("PK\x03\x04\x14", 5) + QByteArray(3, '\0') + "garbage[divers]\r\narch=Evil\r\n";
     writeBytes(m->query(u"bad.ksv"_s), zip);
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\bad.ksv"_s);
     QCOMPARE(m->questions(),
-             QStringList{u"warning|"_s + escaped(T::notAQueryFile(u"C:\\Kestrave\\Ksv\\bad.ksv"_s, T::binaryContent()))});
+             QStringList{u"warning|"_s +
+                         escaped(T::notAQueryFile(u"C:\\Kestrave\\Ksv\\bad.ksv"_s, T::binaryContent()))});
     QCOMPARE(form->controls().EdArchiveName->text(), u"SansNom"_s);
     QVERIFY(!form->isModified());
     // Closing without a change never touches it.
@@ -751,8 +825,9 @@ void TestKsvProWindow::unreadableScheduleLoadsTheRest()
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     const QStringList questions = m->questions();
     QCOMPARE(questions.size(), 1);
-    QVERIFY2(questions.first().startsWith(u"warning|The automation parameters of this query cannot be read"_s),
-             qPrintable(questions.first()));
+    QVERIFY2(
+        questions.first().startsWith(u"warning|The automation parameters of this query cannot be read"_s),
+        qPrintable(questions.first()));
     QVERIFY(questions.first().contains(u"columns 18-19"_s));
     const TKsvProForm1Controls& ui = form->controls();
     QCOMPARE(ui.EdArchiveName->text(), u"Rest"_s);
