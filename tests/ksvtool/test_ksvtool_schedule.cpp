@@ -63,7 +63,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_tool = qEnvironmentVariable("KSV_BIN_DIR") + u"/ksvtool"_s;
         QVERIFY(QFileInfo(m_tool).isExecutable());
-        writeFile(m_dir.filePath(u"drives.ini"_s), "[C]\nroot=" + QFile::encodeName(m_dir.filePath(u"c"_s)) + "\n");
+        writeFile(m_dir.filePath(u"drives.ini"_s),
+                  "[C]\nroot=" + QFile::encodeName(m_dir.filePath(u"c"_s)) + "\n");
         QDir().mkpath(m_dir.filePath(u"c/Kestrave/Ksv"_s));
     }
 
@@ -78,11 +79,11 @@ private slots:
             << QStringList{u"--weekdays"_s, u"1000001"_s, u"--once"_s, u"7:05"_s}
             << u"A S J= L     D P 07:05"_s + blanks(13) + u"NN "_s + file;
         QTest::newRow("last day of the month, inactive, background, wait")
-            << QStringList{u"--day"_s, u"30"_s, u"--once"_s, u"23:60"_s, u"--inactive"_s, u"--background"_s,
-                           u"--wait"_s}
+            << QStringList{u"--day"_s,      u"30"_s,           u"--once"_s, u"23:60"_s,
+                           u"--inactive"_s, u"--background"_s, u"--wait"_s}
             << u"  M J= 30 mois P 23:60"_s + blanks(13) + u"RW "_s + file;
-        QTest::newRow("each") << QStringList{u"--every-day"_s, u"--each"_s, u"01:15"_s, u"--from"_s, u"08:00"_s,
-                                             u"--to"_s, u"18:30"_s}
+        QTest::newRow("each") << QStringList{u"--every-day"_s, u"--each"_s, u"01:15"_s, u"--from"_s,
+                                             u"08:00"_s,       u"--to"_s,   u"18:30"_s}
                               << u"A T J= LMMJVSD R 08:00 18:30 01:15 NN "_s + file;
         QTest::newRow("first Sunday") << QStringList{u"--day"_s, u"37"_s, u"--once"_s, u"12:00"_s}
                                       << u"A M J= 37 mois P 12:00"_s + blanks(13) + u"NN "_s + file;
@@ -92,7 +93,8 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QString, text);
-        const Run encoded = tool(QStringList{u"schedule"_s, u"encode"_s} + options + QStringList{u"C:\\Q\\a.ksv"_s});
+        const Run encoded =
+            tool(QStringList{u"schedule"_s, u"encode"_s} + options + QStringList{u"C:\\Q\\a.ksv"_s});
         QCOMPARE(encoded.exitCode, 0);
         QCOMPARE(encoded.out, text + u"\n"_s);
         QCOMPARE(encoded.out.indexOf(u"C:\\Q"_s), 38); // the path starts at column 39
@@ -127,7 +129,8 @@ private slots:
                       << parts[2].mid(3);
             }
         }
-        const Run reencoded = tool(QStringList{u"schedule"_s, u"encode"_s} + again + QStringList{u"C:\\Q\\a.ksv"_s});
+        const Run reencoded =
+            tool(QStringList{u"schedule"_s, u"encode"_s} + again + QStringList{u"C:\\Q\\a.ksv"_s});
         QCOMPARE(reencoded.out, encoded.out);
     }
 
@@ -138,27 +141,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no day mode") << QStringList{u"encode"_s, u"--once"_s, u"07:00"_s, u"x.ksv"_s} << 2
                                      << u"give exactly one of"_s;
-        QTest::newRow("two day modes") << QStringList{u"encode"_s, u"--every-day"_s, u"--day"_s, u"3"_s, u"--once"_s,
-                                                      u"07:00"_s, u"x.ksv"_s}
+        QTest::newRow("two day modes") << QStringList{u"encode"_s, u"--every-day"_s, u"--day"_s, u"3"_s,
+                                                      u"--once"_s, u"07:00"_s,       u"x.ksv"_s}
                                        << 2 << u"give exactly one of"_s;
-        QTest::newRow("bad mask") << QStringList{u"encode"_s, u"--weekdays"_s, u"10001"_s, u"--once"_s, u"07:00"_s,
-                                                 u"x.ksv"_s}
+        QTest::newRow("bad mask") << QStringList{u"encode"_s, u"--weekdays"_s, u"10001"_s,
+                                                 u"--once"_s, u"07:00"_s,      u"x.ksv"_s}
                                   << 2 << u"--weekdays takes"_s;
-        QTest::newRow("day 45") << QStringList{u"encode"_s, u"--day"_s, u"45"_s, u"--once"_s, u"07:00"_s, u"x.ksv"_s}
+        QTest::newRow("day 45") << QStringList{u"encode"_s, u"--day"_s, u"45"_s,
+                                               u"--once"_s, u"07:00"_s, u"x.ksv"_s}
                                 << 2 << u"--day takes"_s;
         QTest::newRow("once and each") << QStringList{u"encode"_s, u"--every-day"_s, u"--once"_s, u"07:00"_s,
-                                                      u"--each"_s, u"01:00"_s, u"x.ksv"_s}
+                                                      u"--each"_s, u"01:00"_s,       u"x.ksv"_s}
                                        << 2 << u"either --once"_s;
         QTest::newRow("each without window")
             << QStringList{u"encode"_s, u"--every-day"_s, u"--each"_s, u"01:00"_s, u"x.ksv"_s} << 2
             << u"--each, --from and --to"_s;
-        QTest::newRow("no interval") << QStringList{u"encode"_s, u"--every-day"_s, u"--each"_s, u"00:00"_s,
-                                                    u"--from"_s, u"08:00"_s, u"--to"_s, u"09:00"_s, u"x.ksv"_s}
+        QTest::newRow("no interval") << QStringList{u"encode"_s, u"--every-day"_s, u"--each"_s,
+                                                    u"00:00"_s,  u"--from"_s,      u"08:00"_s,
+                                                    u"--to"_s,   u"09:00"_s,       u"x.ksv"_s}
                                      << 2 << u"at least one minute"_s;
-        QTest::newRow("hour 24") << QStringList{u"encode"_s, u"--every-day"_s, u"--once"_s, u"24:00"_s, u"x.ksv"_s}
+        QTest::newRow("hour 24") << QStringList{u"encode"_s, u"--every-day"_s, u"--once"_s, u"24:00"_s,
+                                                u"x.ksv"_s}
                                  << 2 << u"--once takes"_s;
-        QTest::newRow("no query file") << QStringList{u"encode"_s, u"--every-day"_s, u"--once"_s, u"07:00"_s} << 2
-                                       << u"encode takes QUERYFILE"_s;
+        QTest::newRow("no query file") << QStringList{u"encode"_s, u"--every-day"_s, u"--once"_s, u"07:00"_s}
+                                       << 2 << u"encode takes QUERYFILE"_s;
         QTest::newRow("letters in the hour")
             << QStringList{u"decode"_s, u"A T J= LMMJVSD P ab:30"_s + blanks(13) + u"NN C:\\q.ksv"_s} << 1
             << u"'ab' (columns 18-19) is not a valid integer value"_s;

@@ -32,15 +32,17 @@ int runShow(const Arguments& o, const CommandFamily& family)
         return family.failure(given + QStringLiteral(" is no query file that exists"));
     const ksv::QueryFile file = ksv::QueryFile::load(native);
     const ksv::Query& q = file.options;
-    const ksv::GeneralSettings general = ksv::GeneralSettings::load(ksv::IniFile(ksv::Settings::settingsFilePath()));
+    const ksv::GeneralSettings general =
+        ksv::GeneralSettings::load(ksv::IniFile(ksv::Settings::settingsFilePath()));
 
     QTextStream& out = standardOutput();
     out << "file=" << ksv::NativePath::toDos(QFileInfo(native).absoluteFilePath()) << "\n";
     out << "arch=" << q.arch << "\n";
     out << "dest=" << q.dest << "\n";
     // Where the runner copies the archive: the destination, today's date prefix, the name.
-    out << "target=" << ksv::AppendSlash(q.dest) + ksv::Jour(general.dm, q.date) +
-                            ksv::MakeArchName(QStringLiteral("\\") + q.arch, q.sfx, true)
+    out << "target="
+        << ksv::AppendSlash(q.dest) + ksv::Jour(general.dm, q.date) +
+               ksv::MakeArchName(QStringLiteral("\\") + q.arch, q.sfx, true)
         << "\n";
     out << "level=" << q.level << "\n";
     out << "maxfile=" << q.maxfile << "\n";
@@ -64,8 +66,8 @@ int runShow(const Arguments& o, const CommandFamily& family)
     const QList<ksv::IncludeEntry> entries =
         ksv::IncludeDecoder::decodeAll(file.addEntries(), q.storepath, q.subdir);
     for (const ksv::IncludeEntry& entry : entries)
-        out << "include=" << entry.path << " paths=" << bit(entry.storePath) << " subdirs=" << bit(entry.subDirs)
-            << "\n";
+        out << "include=" << entry.path << " paths=" << bit(entry.storePath)
+            << " subdirs=" << bit(entry.subDirs) << "\n";
     for (const QString& exclusion : file.excEntries())
         out << "exclude=" << exclusion << "\n";
     if (!file.schedule || file.schedule->isEmpty()) {
@@ -98,7 +100,8 @@ const CommandFamily& queryCommands()
                  "    Prints the query file as kestrave will read it, one key=value line each: the archive\n"
                  "    name, the destination and the target path with today's date prefix, the options, the\n"
                  "    application and the program run before, every entry to save completed and with the\n"
-                 "    flags it is stored with (include=PATH paths=0|1 subdirs=0|1), every exclusion, and the\n"
+                 "    flags it is stored with (include=PATH paths=0|1 subdirs=0|1), every exclusion, and "
+                 "the\n"
                  "    automation schedule in words. Nothing is run or written.\n"),
              runShow},
         });

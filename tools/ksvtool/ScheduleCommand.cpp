@@ -37,7 +37,9 @@ std::optional<ScheduleClock> parseClock(const QString& text, int maxMinute)
 
 QString clockText(const ScheduleClock& clock)
 {
-    return QStringLiteral("%1:%2").arg(clock.hour, 2, 10, QLatin1Char('0')).arg(clock.minute, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(clock.hour, 2, 10, QLatin1Char('0'))
+        .arg(clock.minute, 2, 10, QLatin1Char('0'));
 }
 
 int runEncode(const Arguments& o, const CommandFamily& family)
@@ -66,13 +68,15 @@ int runEncode(const Arguments& o, const CommandFamily& family)
         bool ok = false;
         const int day = o.value(QStringLiteral("day")).toInt(&ok);
         if (!ok || day < 1 || day > ksv::DayOfMonth::Count)
-            return family.usageError(QStringLiteral("--day takes a position from 1 to 44 in the day-of-month list"));
+            return family.usageError(
+                QStringLiteral("--day takes a position from 1 to 44 in the day-of-month list"));
         s.days = ScheduleDays::DayOfMonth;
         s.dayOfMonth = day;
     }
 
     const bool once = o.has(QStringLiteral("once"));
-    const bool each = o.has(QStringLiteral("each")) || o.has(QStringLiteral("from")) || o.has(QStringLiteral("to"));
+    const bool each =
+        o.has(QStringLiteral("each")) || o.has(QStringLiteral("from")) || o.has(QStringLiteral("to"));
     if (once == each)
         return family.usageError(
             QStringLiteral("give either --once HH:MM or --each HH:MM --from HH:MM --to HH:MM"));
@@ -158,9 +162,9 @@ const CommandFamily& scheduleCommands()
         QStringLiteral("schedule"),
         {
             {QStringLiteral("encode"),
-             {Option::flag("inactive"), Option::flag("background"), Option::flag("wait"), Option::flag("every-day"),
-              Option::valued("weekdays"), Option::valued("day"), Option::valued("once"), Option::valued("each"),
-              Option::valued("from"), Option::valued("to")},
+             {Option::flag("inactive"), Option::flag("background"), Option::flag("wait"),
+              Option::flag("every-day"), Option::valued("weekdays"), Option::valued("day"),
+              Option::valued("once"), Option::valued("each"), Option::valued("from"), Option::valued("to")},
              1,
              1,
              QStringLiteral("encode takes QUERYFILE"),
@@ -168,11 +172,14 @@ const CommandFamily& scheduleCommands()
                  "ksvtool schedule encode [--inactive] [--background] [--wait]\n"
                  "                        (--every-day | --weekdays MASK | --day N)\n"
                  "                        (--once HH:MM | --each HH:MM --from HH:MM --to HH:MM) QUERYFILE\n"
-                 "    Prints the automation schedule text of QUERYFILE on one line, as the query editor stores\n"
+                 "    Prints the automation schedule text of QUERYFILE on one line, as the query editor "
+                 "stores\n"
                  "    it ([RunService] 1 of the query file, [RunServiceKsv] of the settings file). MASK is\n"
                  "    seven characters 0 or 1 for Monday to Sunday; N the position 1 to 44 in the editor's\n"
-                 "    day-of-month list (1 the first, 30 the last day of the month, 31-37 the first Monday to\n"
-                 "    Sunday, 38-44 the last ones). --each repeats at that interval between --from and --to.\n"
+                 "    day-of-month list (1 the first, 30 the last day of the month, 31-37 the first Monday "
+                 "to\n"
+                 "    Sunday, 38-44 the last ones). --each repeats at that interval between --from and "
+                 "--to.\n"
                  "    The schedule is active unless --inactive.\n"),
              runEncode},
             {QStringLiteral("decode"),
@@ -180,10 +187,11 @@ const CommandFamily& scheduleCommands()
              1,
              1,
              QStringLiteral("decode takes TEXT"),
-             QStringLiteral("ksvtool schedule decode TEXT\n"
-                            "    Prints the schedule text as lines active=, days= (every-day, weekdays:MASK or\n"
-                            "    day:N), time= (once:HH:MM or each:HH:MM from:HH:MM to:HH:MM), background=,\n"
-                            "    wait= and file=. A text whose number columns hold no number exits with 1.\n"),
+             QStringLiteral(
+                 "ksvtool schedule decode TEXT\n"
+                 "    Prints the schedule text as lines active=, days= (every-day, weekdays:MASK or\n"
+                 "    day:N), time= (once:HH:MM or each:HH:MM from:HH:MM to:HH:MM), background=,\n"
+                 "    wait= and file=. A text whose number columns hold no number exits with 1.\n"),
              runDecode},
         });
     return family;
