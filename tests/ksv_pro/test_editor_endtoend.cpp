@@ -32,8 +32,8 @@ private slots:
 void TestEditorEndToEnd::builtQueryIsRunByKestrave()
 {
     EditorMachine m;
-    for (const char* file : {"Data/a.txt", "Data/b.tmp", "Data/Sub/c.txt", "Data/Sub/d.tmp", "Other/single.txt",
-                             "Other/left.txt"})
+    for (const char* file : {"Data/a.txt", "Data/b.tmp", "Data/Sub/c.txt", "Data/Sub/d.tmp",
+                             "Other/single.txt", "Other/left.txt"})
         QVERIFY(writeBytes(m.c(QString::fromLatin1(file)), QByteArray(file).repeated(20)));
     // The run closes itself a second after it ends.
     QVERIFY(writeBytes(m.settings(), "[general]\r\ntimeoutsec=1\r\n"));
@@ -67,7 +67,8 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
             files->ExcluBttn->click();
             files->ComboWildCar->setEditText(u"*.*"_s);
             QVERIFY(files->setFolder(u"C:\\Other\\"_s));
-            const QList<QListWidgetItem*> single = files->FileListBox1->findItems(u"single.txt"_s, Qt::MatchExactly);
+            const QList<QListWidgetItem*> single =
+                files->FileListBox1->findItems(u"single.txt"_s, Qt::MatchExactly);
             QCOMPARE(single.size(), 1);
             single.first()->setSelected(true);
             files->AddFileBut->click();
@@ -83,7 +84,8 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
         QVERIFY(form.close());
     }
     const QByteArray saved = readBytes(m.query(u"built.ksv"_s));
-    QVERIFY2(saved.contains("[add]\r\n1=C:\\Data\\*.*<>11\r\n2=C:\\Other\\single.txt\r\n[exc]\r\n1=C:\\Data\\*.tmp\r\n"),
+    QVERIFY2(saved.contains(
+                 "[add]\r\n1=C:\\Data\\*.*<>11\r\n2=C:\\Other\\single.txt\r\n[exc]\r\n1=C:\\Data\\*.tmp\r\n"),
              saved.constData());
 
     // The runner, with the query file, unattended.
@@ -99,7 +101,8 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
     // The runner upper-cases the destination, which finds the folder the editor made; the date
     // prefix is today's (day first).
     const QString archive = m.root() + u"/e/Out/0703Built.zip"_s;
-    QVERIFY2(QFileInfo::exists(archive), qPrintable(QString::fromUtf8(readBytes(m.c(u"Kestrave/kestrave.log"_s)))));
+    QVERIFY2(QFileInfo::exists(archive),
+             qPrintable(QString::fromUtf8(readBytes(m.c(u"Kestrave/kestrave.log"_s)))));
     ZipMaster zip;
     zip.setFileName(archive);
     QStringList names;
