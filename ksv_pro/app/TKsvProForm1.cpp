@@ -482,6 +482,7 @@ bool TKsvProForm1::Bttn3dAddClick()
     setQueryFileText(name);
     m_ui.Lb3dNewFileKsv->setText(name);
     ComboHistoryAdapter::addCurrentText(m_ui.ComboKsvFile);
+    UpdateTop();
     m_ui.GbSchedule->relitcomClick(name);
     if (!Enregistrer())
         return false;
@@ -550,13 +551,19 @@ void TKsvProForm1::PageControl1Change(int index)
 {
     if (index == m_page)
         return;
-    if (!AskSaveChange()) {
+    // The page shown stays while the question is asked; it changes only when the user may go.
+    {
         const QSignalBlocker blocker(m_ui.PageControl1);
         m_ui.PageControl1->setCurrentIndex(m_page);
-        return;
     }
+    if (!AskSaveChange())
+        return;
     m_page = index;
     m_ui.placeShared(m_ui.PageControl1->widget(index));
+    {
+        const QSignalBlocker blocker(m_ui.PageControl1);
+        m_ui.PageControl1->setCurrentIndex(index);
+    }
     const bool adding = index == TabAddPage;
     m_ui.ComboKsvFile->setVisible(!adding);
     m_ui.BttnBrowse->setVisible(!adding);
@@ -569,7 +576,9 @@ void TKsvProForm1::PageControl1Change(int index)
         m_ui.GbSchedule->Reset();
         UpdateTop();
     } else {
-        setQueryFileText(m_settings->readString(SettingsKeys::KsvFile, SettingsKeys::history::last));
+        // The history's last query file; before the history has one, the query shown before.
+        const QString last = m_settings->readString(SettingsKeys::KsvFile, SettingsKeys::history::last);
+        setQueryFileText(last.isEmpty() ? m_committedFile : last);
         m_ui.GbSchedule->Reset();
         UpdateTop();
         EdNumSectionChange();

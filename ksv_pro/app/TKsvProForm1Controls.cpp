@@ -42,6 +42,7 @@ QFrame* tile(QWidget* parent, const char* name, HemisphereButton** button, const
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     frame->setCursor(Qt::PointingHandCursor);
+    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(6, 3, 10, 3);
     *button = named(new HemisphereButton(buttonCaption, frame, 26), buttonName);
@@ -145,8 +146,11 @@ void TKsvProForm1Controls::build(QWidget* window)
     EdArchiveName = named(new QLineEdit(GroupBox2), "EdArchiveName");
     LbDateZip = named(new QLabel(GroupBox2), "LbDateZip");
     LbZipExt = named(new QLabel(zipExtension(), GroupBox2), "LbZipExt");
-    LbDateZip->setMinimumWidth(LbDateZip->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    LbZipExt->setMinimumWidth(LbZipExt->fontMetrics().horizontalAdvance(exeExtension()));
+    // Room for the longest texts they show, so that the name field never moves.
+    LbDateZip->setFixedWidth(LbDateZip->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 2);
+    LbZipExt->setFixedWidth(qMax(LbZipExt->fontMetrics().horizontalAdvance(exeExtension()),
+                                 LbZipExt->fontMetrics().horizontalAdvance(zipExtension())) +
+                            2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(2);
     nameRow->addWidget(LbArchiveName);
@@ -185,6 +189,10 @@ void TKsvProForm1Controls::build(QWidget* window)
         LbSFXOptions->setFrameShape(QFrame::Panel);
         LbSFXOptions->setFrameShadow(QFrame::Plain);
         LbSFXOptions->setLineWidth(0);
+        // Its room stays while it is hidden, so the groups below never move.
+        QSizePolicy keep = LbSFXOptions->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        LbSFXOptions->setSizePolicy(keep);
         LbSFXOptions->hide();
     }
     g2->addWidget(LbSFXOptions, 4, 0, 1, 4, Qt::AlignLeft);
