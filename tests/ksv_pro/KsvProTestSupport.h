@@ -1,94 +1,63 @@
 #pragma once
 
-// Shared set-up of the query editor's window tests: a simulated drive C: holding the program
-// folder, a drive E:, scripted answers and the transcript.
+// The query editor's tests share one machine per test: a sandbox (tests/support) with drive C:
+// holding the program folder C:\Kestrave\ and its query folder C:\Kestrave\Ksv\, a drive E:,
+// scripted answers and the transcript, installed for this process.
 
-#include "PlatformEnvironment.h"
-#include "ScriptedDialogs.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
+#include "support/TranscriptLines.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 namespace ksv::test {
 
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// One simulated machine per test: C: with the program folder C:\Kestrave\ and its query folder
-// C:\Kestrave\Ksv\, E: as a second drive.
 class EditorMachine
 {
 public:
     EditorMachine()
     {
-        QVERIFY(m_dir.isValid());
-        QDir().mkpath(c(QStringLiteral("Kestrave/Ksv")));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("e")));
-        // The platform reads the drive file named at its first use for the whole process: one
-        // file, rewritten for each machine.
-        static QTemporaryDir drives;
-        const QString drivesFile = drives.filePath(QStringLiteral("drives.ini"));
-        QVERIFY(writeBytes(drivesFile, "[C]\nroot=" + QFile::encodeName(c(QString())) + "\n[E]\nroot=" +
-                                           QFile::encodeName(m_dir.filePath(QStringLiteral("e"))) + "\n"));
-        qputenv("KESTRAVE_DRIVES", QFile::encodeName(drivesFile));
-        qputenv("KESTRAVE_HOME", QFile::encodeName(c(QStringLiteral("Kestrave"))));
-        qputenv("KESTRAVE_TRANSCRIPT", QFile::encodeName(m_dir.filePath(QStringLiteral("transcript.txt"))));
-        qputenv("KESTRAVE_NOW", "2026-03-07T14:03:05");
-        qunsetenv("KESTRAVE_CTRL");
-        setScript({});
+        QVERIFY(m_box.isValid());
+        m_box.makeFolder(QStringLiteral("c/Kestrave/Ksv"));
+        m_box.makeFolder(QStringLiteral("e"));
+        QVERIFY(DriveTable()
+                    .fixed(u'C', m_box.path(QStringLiteral("c")))
+                    .fixed(u'E', m_box.path(QStringLiteral("e")))
+                    .install(m_box.drivesFile()));
+        setEnv("KESTRAVE_HOME", c(QStringLiteral("Kestrave")));
+        setEnv("KESTRAVE_NOW", QStringLiteral("2026-03-07T14:03:05"));
+        setEnv("KESTRAVE_CTRL", QString());
+        m_box.useTranscript();
+        m_box.useScript({});
     }
 
     // Native path of a file on drive C:.
-    QString c(const QString& relative) const { return m_dir.filePath(QStringLiteral("c/") + relative); }
+    QString c(const QString& relative) const { return m_box.path(QStringLiteral("c/") + relative); }
     QString query(const QString& name) const { return c(QStringLiteral("Kestrave/Ksv/") + name); }
     QString settings() const { return c(QStringLiteral("Kestrave/kestrave.ini")); }
-    QString root() const { return m_dir.path(); }
+    QString root() const { return m_box.path(); }
+    const Sandbox& sandbox() const { return m_box; }
 
-    void setScript(const QStringList& answers)
-    {
-        const QString script = m_dir.filePath(QStringLiteral("script.txt"));
-        writeBytes(script, answers.join(QLatin1Char('\n')).toUtf8());
-        qputenv("KESTRAVE_SCRIPT", QFile::encodeName(script));
-        PlatformEnvironment::reload();
-        ScriptedDialogs::restartScript();
-    }
-
-    QStringList transcript() const
-    {
-        return QString::fromUtf8(readBytes(m_dir.filePath(QStringLiteral("transcript.txt"))))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    void clearTranscript() { QFile::remove(m_dir.filePath(QStringLiteral("transcript.txt"))); }
+    void setScript(const QStringList& answers) { m_box.useScript(answers); }
+    QStringList transcript() const { return m_box.transcript(); }
+    void clearTranscript() { QFile::remove(m_box.transcriptFile()); }
     // The questions asked, as "kind|text" (buttons and answers left out).
     QStringList questions() const
     {
         QStringList out;
-        for (const QString& line : transcript()) {
+        for (const QString& line : questionsIn(transcript())) {
             const QStringList parts = line.split(QLatin1Char('|'));
-            if (parts.size() >= 4 && parts[0] == QLatin1String("ask"))
-                out << parts[1] + QLatin1Char('|') + parts.mid(3, parts.size() - 4).join(QLatin1Char('|'));
+            out << parts[1] + QLatin1Char('|') + parts.mid(3, parts.size() - 4).join(QLatin1Char('|'));
         }
         return out;
     }
 
 private:
-    QTemporaryDir m_dir;
+    Sandbox m_box;
 };
 
 } // namespace ksv::test

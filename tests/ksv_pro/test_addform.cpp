@@ -63,7 +63,7 @@ void TestAddForm::init()
 {
     m = std::make_unique<EditorMachine>();
     for (const char* file : {"Data/a.txt", "Data/b.DOC", "Data/x.tmp", "Data/Sub/c.txt"})
-        QVERIFY(writeBytes(m->c(QString::fromLatin1(file)), "data"));
+        QVERIFY(writeFile(m->c(QString::fromLatin1(file)), "data"));
     QDir().mkpath(m->c(u"Data/Empty"_s));
     form = std::make_unique<TAddForm>(m->settings());
     form->show();
@@ -271,7 +271,7 @@ void TestAddForm::filterHistory()
     QCOMPARE(form->ComboWildCar->itemText(0), u"*.doc"_s);
     form->Button3->click();
     QVERIFY(!form->isVisible());
-    const IniDocument settings = IniDocument::fromBytes(readBytes(m->settings()));
+    const IniDocument settings = IniDocument::fromBytes(readFile(m->settings()));
     QCOMPARE(settings.readString(u"HWC"_s, u"n0"_s), u"*.doc"_s);
     QCOMPARE(settings.readString(u"HWC"_s, u"last"_s), u"*.doc"_s);
 

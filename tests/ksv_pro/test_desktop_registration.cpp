@@ -4,6 +4,9 @@
 #include "DesktopRegistration.h"
 #include "PlatformEnvironment.h"
 #include "RegistryStore.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/TranscriptLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const DesktopRegistration::Programs kPrograms{u"/opt/kestrave dir/kestrave"_s,
                                               u"/opt/kestrave dir/ksv_pro"_s};
@@ -50,16 +48,14 @@ void TestDesktopRegistration::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(u"data"_s)));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->filePath(u"config"_s)));
-    qputenv("KESTRAVE_TRANSCRIPT", QFile::encodeName(m_home->filePath(u"transcript.txt"_s)));
-    PlatformEnvironment::reload();
+    setEnv("XDG_DATA_HOME", m_home->filePath(u"data"_s));
+    setEnv("XDG_CONFIG_HOME", m_home->filePath(u"config"_s));
+    setEnv("KESTRAVE_TRANSCRIPT", m_home->filePath(u"transcript.txt"_s));
 }
 
 QStringList TestDesktopRegistration::transcript() const
 {
-    return QString::fromUtf8(readBytes(m_home->filePath(u"transcript.txt"_s)))
-        .split(u'\n', Qt::SkipEmptyParts);
+    return transcriptLines(m_home->filePath(u"transcript.txt"_s));
 }
 
 void TestDesktopRegistration::registersEverything()
@@ -69,19 +65,19 @@ void TestDesktopRegistration::registersEverything()
     QVERIFY(outcome.registryWritten);
     QCOMPARE(outcome.written.size(), 4);
 
-    const QByteArray mime = readBytes(data(u"mime/packages/kestrave-query.xml"_s));
+    const QByteArray mime = readFile(data(u"mime/packages/kestrave-query.xml"_s));
     QVERIFY(mime.contains("<mime-type type=\"application/x-kestrave-query\">"));
     QVERIFY(mime.contains("<comment>KESTRAVE Backup file</comment>"));
     QVERIFY(mime.contains("<glob pattern=\"*.ksv\"/>"));
 
-    const QByteArray open = readBytes(data(u"applications/kestrave-open-query.desktop"_s));
+    const QByteArray open = readFile(data(u"applications/kestrave-open-query.desktop"_s));
     QVERIFY2(open.contains("\nExec=\"/opt/kestrave dir/kestrave\" %f\n"), open.constData());
     QVERIFY(open.contains("\nMimeType=application/x-kestrave-query;\n"));
-    const QByteArray editor = readBytes(data(u"applications/kestrave-ksv_pro.desktop"_s));
+    const QByteArray editor = readFile(data(u"applications/kestrave-ksv_pro.desktop"_s));
     QVERIFY(editor.contains("\nExec=\"/opt/kestrave dir/ksv_pro\" %f\n"));
     QVERIFY(editor.contains("\n[Desktop Action EditKsvFile]\nName=Edit KSV file\n"));
 
-    const QByteArray defaults = readBytes(m_home->filePath(u"config/mimeapps.list"_s));
+    const QByteArray defaults = readFile(m_home->filePath(u"config/mimeapps.list"_s));
     QVERIFY(defaults.contains(
         "[Default Applications]\r\napplication/x-kestrave-query=kestrave-open-query.desktop;"));
 
@@ -106,12 +102,12 @@ void TestDesktopRegistration::registersEverything()
 void TestDesktopRegistration::secondStartChangesNothing()
 {
     DesktopRegistration::registerQueryFiles(kPrograms);
-    const QByteArray store = readBytes(RegistryStore::filePath());
+    const QByteArray store = readFile(RegistryStore::filePath());
     QFile::remove(m_home->filePath(u"transcript.txt"_s));
 
     auto outcome = DesktopRegistration::registerQueryFiles(kPrograms);
     QVERIFY(outcome.written.isEmpty() && outcome.refreshed.isEmpty() && outcome.failed.isEmpty());
-    QCOMPARE(readBytes(RegistryStore::filePath()), store);
+    QCOMPARE(readFile(RegistryStore::filePath()), store);
     QCOMPARE(transcript(), QStringList());
 
     // The programs moved: the entries and the verbs follow, the MIME package stays.
@@ -128,13 +124,9 @@ void TestDesktopRegistration::userChoiceOfDefaultStays()
 {
     const QByteArray mine = "[Default Applications]\napplication/x-kestrave-query=my-editor.desktop;\n"
                             "text/plain=gedit.desktop;\n";
-    QDir().mkpath(m_home->filePath(u"config"_s));
-    QFile f(m_home->filePath(u"config/mimeapps.list"_s));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(mine);
-    f.close();
+    QVERIFY(writeFile(m_home->filePath(u"config/mimeapps.list"_s), mine));
     DesktopRegistration::registerQueryFiles(kPrograms);
-    QCOMPARE(readBytes(m_home->filePath(u"config/mimeapps.list"_s)), mine);
+    QCOMPARE(readFile(m_home->filePath(u"config/mimeapps.list"_s)), mine);
 }
 
 void TestDesktopRegistration::desktopToolsAcceptTheFiles()
@@ -156,7 +148,7 @@ void TestDesktopRegistration::desktopToolsAcceptTheFiles()
     p.start(mimeDatabase, {data(u"mime"_s)});
     QVERIFY(p.waitForFinished());
     QCOMPARE(p.exitCode(), 0);
-    QVERIFY(readBytes(data(u"mime/globs2"_s)).contains("application/x-kestrave-query:*.ksv"));
+    QVERIFY(readFile(data(u"mime/globs2"_s)).contains("application/x-kestrave-query:*.ksv"));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopRegistration)

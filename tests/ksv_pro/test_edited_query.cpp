@@ -8,6 +8,10 @@
 #include "PlatformEnvironment.h"
 #include "QueryFolderScan.h"
 #include "ScheduleText.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,22 +22,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Lines joined with CRLF, ending with one.
 QByteArray crlf(std::initializer_list<const char*> lines)
@@ -128,21 +119,17 @@ private slots:
     void queryFolderScan();
 
 private:
-    QString path(const QString& relative) const { return m_dir->filePath(u"c/"_s + relative); }
+    QString path(const QString& relative) const { return m_box.path(u"c/"_s + relative); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    Sandbox m_box;
 };
 
 void TestEditedQuery::initTestCase()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    writeBytes(m_dir->filePath(u"drives.ini"_s),
-               "[C]\nroot=" + QFile::encodeName(m_dir->filePath(u"c"_s)) + "\n");
-    QDir().mkpath(path(u"Kestrave/Ksv"_s));
-    qputenv("KESTRAVE_DRIVES", QFile::encodeName(m_dir->filePath(u"drives.ini"_s)));
-    qputenv("KESTRAVE_HOME", QFile::encodeName(path(u"Kestrave"_s)));
-    PlatformEnvironment::reload();
+    QVERIFY(m_box.isValid());
+    QVERIFY(DriveTable().fixed(u'C', m_box.path(u"c"_s)).install(m_box.drivesFile()));
+    m_box.makeFolder(u"c/Kestrave/Ksv"_s);
+    setEnv("KESTRAVE_HOME", path(u"Kestrave"_s));
 }
 
 void TestEditedQuery::init()
@@ -171,13 +158,13 @@ void TestEditedQuery::newFileGetsEveryKeyInOrder()
 {
     const QString file = path(u"Kestrave/Ksv/new.ksv"_s);
     QVERIFY(QueryFileEditing::save(file, fullQuery()));
-    QCOMPARE(readBytes(file), fullQueryFile());
+    QCOMPARE(readFile(file), fullQueryFile());
 }
 
 void TestEditedQuery::loadThenSaveGivesTheSameBytes()
 {
     const QString file = path(u"Kestrave/Ksv/same.ksv"_s);
-    writeBytes(file, fullQueryFile());
+    writeFile(file, fullQueryFile());
     const QueryLoad load = QueryFileEditing::load(file, u"C:\\"_s);
     QVERIFY(load.exists && load.problem.isEmpty());
     QCOMPARE(load.query.adds, fullQuery().adds);
@@ -185,7 +172,7 @@ void TestEditedQuery::loadThenSaveGivesTheSameBytes()
     QVERIFY(load.query.scheduled);
     QVERIFY(load.query.sfxOptions.runfile);
     QVERIFY(QueryFileEditing::save(file, load.query));
-    QCOMPARE(readBytes(file), fullQueryFile());
+    QCOMPARE(readFile(file), fullQueryFile());
 }
 
 void TestEditedQuery::linesTheEditorDoesNotOwnSurvive()
@@ -209,7 +196,7 @@ void TestEditedQuery::linesTheEditorDoesNotOwnSurvive()
                               "[extra]\n"
                               "x=caf\xe9\n";
     const QString file = path(u"Kestrave/Ksv/keep.ksv"_s);
-    writeBytes(file, before);
+    writeFile(file, before);
     const QueryLoad load = QueryFileEditing::load(file, u"C:\\"_s);
     QVERIFY(!load.query.storePath && !load.query.subDirs);
     QVERIFY(load.query.sfxOptions.runfile); // scmd has 2 characters or more
@@ -218,7 +205,7 @@ void TestEditedQuery::linesTheEditorDoesNotOwnSurvive()
     q.sfxOptions.runfile = false;
     q.sfxOptions.scmd = u"new.exe"_s;
     QVERIFY(QueryFileEditing::save(file, q));
-    const QByteArray after = readBytes(file);
+    const QByteArray after = readFile(file);
     QVERIFY2(!after.contains('\r'), after.constData());
     // Every line of the old file is still there, byte for byte and in order.
     qsizetype from = 0;
@@ -236,15 +223,15 @@ void TestEditedQuery::linesTheEditorDoesNotOwnSurvive()
 void TestEditedQuery::relativeEntriesAreWrittenBackCompleted()
 {
     const QString file = path(u"Kestrave/Ksv/relative.ksv"_s);
-    writeBytes(file, crlf({"[application]", "PatchExeKsv=D:\\Apps\\Tool", "[add]", "1=C:\\Data\\a=b.txt",
-                           "3=Data\\*.*<>01", "[exc]", "7=Data\\*.tmp"}));
+    writeFile(file, crlf({"[application]", "PatchExeKsv=D:\\Apps\\Tool", "[add]", "1=C:\\Data\\a=b.txt",
+                          "3=Data\\*.*<>01", "[exc]", "7=Data\\*.tmp"}));
     const QueryLoad load = QueryFileEditing::load(file, u"C:\\"_s);
     const QList<SelectionPair> expected{{u"b.txt"_s, u"b.txt"_s},
                                         {u"D:\\Apps\\Tool\\Data\\*.*"_s, u"D:\\Apps\\Tool\\Data\\*.*<>01"_s}};
     QCOMPARE(load.query.adds, expected);
     QCOMPARE(load.query.excludes, QStringList{u"D:\\Apps\\Tool\\Data\\*.tmp"_s});
     QVERIFY(QueryFileEditing::save(file, load.query));
-    const IniDocument saved = IniDocument::fromBytes(readBytes(file));
+    const IniDocument saved = IniDocument::fromBytes(readFile(file));
     QCOMPARE(saved.rawSectionLines(u"add"_s),
              (QStringList{u"1=b.txt"_s, u"2=D:\\Apps\\Tool\\Data\\*.*<>01"_s}));
     QCOMPARE(saved.rawSectionLines(u"exc"_s), QStringList{u"1=D:\\Apps\\Tool\\Data\\*.tmp"_s});
@@ -254,11 +241,11 @@ void TestEditedQuery::relativeEntriesAreWrittenBackCompleted()
 void TestEditedQuery::scheduleOffRemovesTheKey()
 {
     const QString file = path(u"Kestrave/Ksv/schedule.ksv"_s);
-    writeBytes(file, fullQueryFile());
+    writeFile(file, fullQueryFile());
     EditedQuery q = QueryFileEditing::load(file, u"C:\\"_s).query;
     q.scheduled = false;
     QVERIFY(QueryFileEditing::save(file, q));
-    const IniDocument saved = IniDocument::fromBytes(readBytes(file));
+    const IniDocument saved = IniDocument::fromBytes(readFile(file));
     QVERIFY(!saved.hasKey(u"RunService"_s, u"1"_s));
     QVERIFY(QueryFileEditing::load(file, u"C:\\"_s).query.scheduleText.isEmpty());
 }
@@ -289,7 +276,7 @@ void TestEditedQuery::refusedSavesKeepTheOldFile()
     QFETCH(QString, situation);
     QFETCH(QString, reason);
     QString file = path(u"Kestrave/Ksv/refused-"_s + situation + u".ksv"_s);
-    writeBytes(file, fullQueryFile());
+    writeFile(file, fullQueryFile());
     if (situation == u"readonly"_s)
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     else if (situation == u"full"_s)
@@ -306,7 +293,7 @@ void TestEditedQuery::refusedSavesKeepTheOldFile()
     if (situation == u"nofolder"_s) {
         QVERIFY(!QFileInfo::exists(file));
     } else {
-        QCOMPARE(readBytes(file), fullQueryFile());
+        QCOMPARE(readFile(file), fullQueryFile());
         // No temporary file is left beside it (the writers' lock file stays, as for every writer).
         QStringList left =
             QDir(QFileInfo(file).path()).entryList({u".refused*"_s}, QDir::Files | QDir::Hidden);
@@ -336,17 +323,17 @@ void TestEditedQuery::notAQueryFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, problem);
     const QString file = path(u"Kestrave/Ksv/odd.ksv"_s);
-    writeBytes(file, bytes);
+    writeFile(file, bytes);
     const QueryLoad load = QueryFileEditing::load(file, u"C:\\"_s);
     QCOMPARE(load.problem, problem);
     QCOMPARE(load.query.arch, u"SansNom"_s); // the defaults, not what the junk seemed to say
-    QCOMPARE(readBytes(file), bytes);        // loading never writes
+    QCOMPARE(readFile(file), bytes);         // loading never writes
 
     // Saving over it writes a clean query file.
     EditedQuery q = load.query;
     q.arch = u"Fresh"_s;
     QVERIFY(QueryFileEditing::save(file, q));
-    const QByteArray saved = readBytes(file);
+    const QByteArray saved = readFile(file);
     if (!problem.isEmpty()) {
         QVERIFY(saved.startsWith("[divers]\r\narch=Fresh\r\n"));
         QVERIFY(!saved.contains("PK") && !saved.contains("notes") && !saved.contains('\x01'));
@@ -358,9 +345,9 @@ void TestEditedQuery::schedulerListInTheSettingsFile()
 {
     const QString settings = path(u"Kestrave/kestrave.ini"_s);
     // Another query's entry, and a gap the list reads as an empty entry.
-    writeBytes(settings, crlf({"[general]", "dm=1", "[RunServiceKsv]",
-                               "n0=A T J= LMMJVSD P 01:00             NN C:\\Other\\o.ksv", "n2=stray",
-                               "[KsvFile]", "n0=C:\\x.ksv"}));
+    writeFile(settings, crlf({"[general]", "dm=1", "[RunServiceKsv]",
+                              "n0=A T J= LMMJVSD P 01:00             NN C:\\Other\\o.ksv", "n2=stray",
+                              "[KsvFile]", "n0=C:\\x.ksv"}));
     const auto textFor = [](const QString& file, int hour) {
         Schedule s;
         s.queryFile = file;
@@ -368,7 +355,7 @@ void TestEditedQuery::schedulerListInTheSettingsFile()
         return encodeSchedule(s);
     };
     const auto list = [&] {
-        const IniDocument doc = IniDocument::fromBytes(readBytes(settings));
+        const IniDocument doc = IniDocument::fromBytes(readFile(settings));
         QStringList out;
         for (const auto& [key, value] : doc.sectionLines(u"RunServiceKsv"_s))
             out << key + u"="_s + value;
@@ -390,7 +377,7 @@ void TestEditedQuery::schedulerListInTheSettingsFile()
     QVERIFY(QueryFileEditing::updateSchedulerList(settings, textFor(moved, 4), moved, true));
     QCOMPARE(list(), (QStringList{other, u"n1="_s, u"n2="_s + textFor(moved, 4)}));
     // The rest of the settings file is left alone.
-    const IniDocument doc = IniDocument::fromBytes(readBytes(settings));
+    const IniDocument doc = IniDocument::fromBytes(readFile(settings));
     QCOMPARE(doc.readString(u"KsvFile"_s, u"n0"_s), u"C:\\x.ksv"_s);
     QCOMPARE(doc.readString(u"general"_s, u"dm"_s), u"1"_s);
 }
@@ -399,28 +386,28 @@ void TestEditedQuery::queryFolderScan()
 {
     const QString settings = path(u"Kestrave/scan.ini"_s);
     const QString folder = path(u"Kestrave/Scan"_s);
-    writeBytes(folder + u"/b.ksv"_s, "");
-    writeBytes(folder + u"/A.KSV"_s, "");
-    writeBytes(folder + u"/.hidden.ksv"_s, "");
-    writeBytes(folder + u"/notes.txt"_s, "");
+    writeFile(folder + u"/b.ksv"_s, "");
+    writeFile(folder + u"/A.KSV"_s, "");
+    writeFile(folder + u"/.hidden.ksv"_s, "");
+    writeFile(folder + u"/notes.txt"_s, "");
     QDir().mkpath(folder + u"/folder.ksv"_s); // a folder named like a query file is skipped
-    writeBytes(settings, crlf({"[KsvFile]", "n0=old0", "n1=old1", "n2=old2", "n3=old3", "last=C:\\x.ksv"}));
+    writeFile(settings, crlf({"[KsvFile]", "n0=old0", "n1=old1", "n2=old2", "n3=old3", "last=C:\\x.ksv"}));
 
     const QStringList found = QueryFolderScan::ListKsvFile(settings, u"C:\\kestrave\\scan\\"_s, u"*.ksv"_s);
     const QStringList expected{u"C:\\Kestrave\\Scan\\.hidden.ksv"_s, u"C:\\Kestrave\\Scan\\A.KSV"_s,
                                u"C:\\Kestrave\\Scan\\b.ksv"_s};
     QCOMPARE(found, expected);
-    const IniDocument doc = IniDocument::fromBytes(readBytes(settings));
+    const IniDocument doc = IniDocument::fromBytes(readFile(settings));
     QCOMPARE(doc.readString(u"KsvFile"_s, u"n0"_s), expected[0]);
     QCOMPARE(doc.readString(u"KsvFile"_s, u"n2"_s), expected[2]);
     QCOMPARE(doc.readString(u"KsvFile"_s, u"n3"_s), u"old3"_s); // keys beyond the count stay
     QCOMPARE(doc.readString(u"KsvFile"_s, u"last"_s), u"C:\\x.ksv"_s);
 
     // Nothing matches: nothing is written.
-    const QByteArray before = readBytes(settings);
+    const QByteArray before = readFile(settings);
     QVERIFY(QueryFolderScan::ListKsvFile(settings, u"C:\\Kestrave\\Scan\\"_s, u"*.zzz"_s).isEmpty());
     QVERIFY(QueryFolderScan::ListKsvFile(settings, u"C:\\Missing\\"_s, u"*.ksv"_s).isEmpty());
-    QCOMPARE(readBytes(settings), before);
+    QCOMPARE(readFile(settings), before);
 }
 
 QTEST_GUILESS_MAIN(TestEditedQuery)

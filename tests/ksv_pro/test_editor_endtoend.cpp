@@ -7,12 +7,12 @@
 #include "TAddForm.h"
 #include "TKsvProForm1.h"
 #include "ZipMaster.h"
+#include "support/Modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -34,9 +34,9 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
     EditorMachine m;
     for (const char* file : {"Data/a.txt", "Data/b.tmp", "Data/Sub/c.txt", "Data/Sub/d.tmp",
                              "Other/single.txt", "Other/left.txt"})
-        QVERIFY(writeBytes(m.c(QString::fromLatin1(file)), QByteArray(file).repeated(20)));
+        QVERIFY(writeFile(m.c(QString::fromLatin1(file)), QByteArray(file).repeated(20)));
     // The run closes itself a second after it ends.
-    QVERIFY(writeBytes(m.settings(), "[general]\r\ntimeoutsec=1\r\n"));
+    QVERIFY(writeFile(m.settings(), "[general]\r\ntimeoutsec=1\r\n"));
 
     {
         TKsvProForm1 form;
@@ -57,25 +57,31 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
 
         // What to save: C:\Data\*.* with path names and sub-folders, the single file
         // C:\Other\single.txt; what to leave out: C:\Data\*.tmp.
-        TAddForm* files = form.addForm();
-        QTimer::singleShot(0, files, [files] {
-            QVERIFY(files->setFolder(u"C:\\Data\\"_s));
-            files->CbPath->setChecked(true);
-            files->CbSubDir->setChecked(true);
-            files->AddFileBut->click();
-            files->ComboWildCar->setEditText(u"*.tmp"_s);
-            files->ExcluBttn->click();
-            files->ComboWildCar->setEditText(u"*.*"_s);
-            QVERIFY(files->setFolder(u"C:\\Other\\"_s));
-            const QList<QListWidgetItem*> single =
-                files->FileListBox1->findItems(u"single.txt"_s, Qt::MatchExactly);
-            QCOMPARE(single.size(), 1);
-            single.first()->setSelected(true);
-            files->AddFileBut->click();
+        // The dialog always closes, so a failed step fails the test instead of blocking it.
+        bool picked = false;
+        whenModalShows<TAddForm>([&picked](TAddForm* files) {
+            if (files->setFolder(u"C:\\Data\\"_s)) {
+                files->CbPath->setChecked(true);
+                files->CbSubDir->setChecked(true);
+                files->AddFileBut->click();
+                files->ComboWildCar->setEditText(u"*.tmp"_s);
+                files->ExcluBttn->click();
+                files->ComboWildCar->setEditText(u"*.*"_s);
+            }
+            if (files->setFolder(u"C:\\Other\\"_s)) {
+                const QList<QListWidgetItem*> single =
+                    files->FileListBox1->findItems(u"single.txt"_s, Qt::MatchExactly);
+                if (single.size() == 1) {
+                    single.first()->setSelected(true);
+                    files->AddFileBut->click();
+                    picked = true;
+                }
+            }
             files->Button3->click();
         });
         QTest::mouseClick(ui.Bttn3dAddForm, Qt::LeftButton, {}, ui.Bttn3dAddForm->rect().center());
-        QCOMPARE(files->SelectedList11->count(), 2);
+        QVERIFY(picked);
+        QCOMPARE(form.addForm()->SelectedList11->count(), 2);
 
         // Save as, creating the target folder.
         m.setScript({u"path:C:\\Kestrave\\Ksv\\built.ksv"_s, u"Yes"_s, u"OK"_s});
@@ -83,26 +89,25 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
         QVERIFY(!form.isModified());
         QVERIFY(form.close());
     }
-    const QByteArray saved = readBytes(m.query(u"built.ksv"_s));
+    const QByteArray saved = readFile(m.query(u"built.ksv"_s));
     QVERIFY2(saved.contains(
                  "[add]\r\n1=C:\\Data\\*.*<>11\r\n2=C:\\Other\\single.txt\r\n[exc]\r\n1=C:\\Data\\*.tmp\r\n"),
              saved.constData());
 
     // The runner, with the query file, unattended.
-    QProcess kestrave;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"KESTRAVE_UNATTENDED"_s, u"1"_s);
-    env.remove(u"KESTRAVE_SCRIPT"_s);
-    kestrave.setProcessEnvironment(env);
-    kestrave.start(qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s, {u"C:\\Kestrave\\Ksv\\built.ksv"_s});
-    QVERIFY(kestrave.waitForFinished(120000));
-    QCOMPARE(kestrave.exitCode(), 0);
+    const ProgramRun run = runProgram(programPath(u"kestrave"_s), {u"C:\\Kestrave\\Ksv\\built.ksv"_s},
+                                      m.sandbox()
+                                          .programEnvironment()
+                                          .home(m.c(u"Kestrave"_s))
+                                          .now(u"2026-03-07T14:03:05"_s)
+                                          .unset(u"KESTRAVE_SCRIPT"_s));
+    QCOMPARE(run.exitCode, 0);
 
     // The runner upper-cases the destination, which finds the folder the editor made; the date
     // prefix is today's (day first).
     const QString archive = m.root() + u"/e/Out/0703Built.zip"_s;
     QVERIFY2(QFileInfo::exists(archive),
-             qPrintable(QString::fromUtf8(readBytes(m.c(u"Kestrave/kestrave.log"_s)))));
+             qPrintable(QString::fromUtf8(readFile(m.c(u"Kestrave/kestrave.log"_s)))));
     ZipMaster zip;
     zip.setFileName(archive);
     QStringList names;

@@ -1,10 +1,10 @@
 // The query editor's windows at the font resolution the test runs with (registered at 96 and
 // 120 dpi): no caption cut by its control, and nothing moves when the self-extracting box shows
 // "SFX Options...", when the date prefix goes or when the pages change.
-#include "../support/TextsShownWhole.h"
 #include "KsvProTestSupport.h"
 #include "TAddForm.h"
 #include "TKsvProForm1.h"
+#include "support/TextsShownWhole.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,8 +26,9 @@ private slots:
 void TestKsvProLayout::editorWindow()
 {
     EditorMachine m;
-    writeBytes(m.query(u"q.ksv"_s), "[divers]\r\narch=A rather long archive name\r\ndest=E:\\Backups\\Weekly\\\r\n"
-                                    "[RunService]\r\n1=A M J= 37 mois R 08:00 18:30 01:15 RW C:\\q.ksv\r\n");
+    writeFile(m.query(u"q.ksv"_s),
+              "[divers]\r\narch=A rather long archive name\r\ndest=E:\\Backups\\Weekly\\\r\n"
+              "[RunService]\r\n1=A M J= 37 mois R 08:00 18:30 01:15 RW C:\\q.ksv\r\n");
     TKsvProForm1 form(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -55,7 +56,7 @@ void TestKsvProLayout::editorWindow()
 void TestKsvProLayout::fileSelection()
 {
     EditorMachine m;
-    writeBytes(m.c(u"Data/a file with a long name.txt"_s), "x");
+    writeFile(m.c(u"Data/a file with a long name.txt"_s), "x");
     TAddForm form(m.settings());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -16,6 +16,8 @@
 #include "TKsvProForm1.h"
 #include "Transcript.h"
 #include "WindowRegistry.h"
+#include "support/Keyboard.h"
+#include "support/Modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,9 +247,9 @@ void TestKsvProWindow::startShowsTheQueryFolder()
 {
     // No history: the query folder's files fill the list and [KsvFile]; the field shows the
     // history's last entry, whose query is loaded.
-    writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=Bee\r\n");
-    writeBytes(m->query(u"a.ksv"_s), "[divers]\r\narch=Ay\r\n");
-    writeBytes(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\b.ksv\r\n");
+    writeFile(m->query(u"b.ksv"_s), "[divers]\r\narch=Bee\r\n");
+    writeFile(m->query(u"a.ksv"_s), "[divers]\r\narch=Ay\r\n");
+    writeFile(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\b.ksv\r\n");
     auto form = startEditor();
     const TKsvProForm1Controls& ui = form->controls();
     QCOMPARE(ui.ComboKsvFile->count(), 2);
@@ -255,7 +257,7 @@ void TestKsvProWindow::startShowsTheQueryFolder()
     QCOMPARE(form->queryFile(), u"C:\\Kestrave\\Ksv\\b.ksv"_s);
     QCOMPARE(ui.EdArchiveName->text(), u"Bee"_s);
     QVERIFY(!form->isModified());
-    const IniDocument settings = IniDocument::fromBytes(readBytes(m->settings()));
+    const IniDocument settings = IniDocument::fromBytes(readFile(m->settings()));
     QCOMPARE(settings.readString(u"KsvFile"_s, u"n1"_s), u"C:\\Kestrave\\Ksv\\b.ksv"_s);
 
     // No query at all: empty name and comment, the modified flag down.
@@ -289,9 +291,9 @@ void TestKsvProWindow::startArgument()
     QFETCH(QString, argument);
     QFETCH(QString, field);
     QFETCH(QString, arch);
-    writeBytes(m->query(u"job.ksv"_s), "[divers]\r\narch=Job\r\n");
-    writeBytes(m->query(u"other.ksv"_s), "[divers]\r\narch=Other\r\n");
-    writeBytes(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\other.ksv\r\n");
+    writeFile(m->query(u"job.ksv"_s), "[divers]\r\narch=Job\r\n");
+    writeFile(m->query(u"other.ksv"_s), "[divers]\r\narch=Other\r\n");
+    writeFile(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\other.ksv\r\n");
     if (argument.startsWith(u'@'))
         argument = m->root() + argument.mid(1);
     auto form = startEditor(argument);
@@ -302,7 +304,7 @@ void TestKsvProWindow::startArgument()
 void TestKsvProWindow::saveKeepsWhatTheEditorDoesNotOwn()
 {
     const QString file = m->query(u"hand.ksv"_s);
-    writeBytes(file, kHandMade);
+    writeFile(file, kHandMade);
     QDir().mkpath(m->root() + u"/e/Backups"_s);
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\hand.ksv"_s);
     const TKsvProForm1Controls& ui = form->controls();
@@ -319,7 +321,7 @@ void TestKsvProWindow::saveKeepsWhatTheEditorDoesNotOwn()
     QVERIFY(form->Bttn3DModifCmdClick());
     QCOMPARE(m->questions(), QStringList{u"information|"_s + escaped(T::querySaved())});
 
-    const QByteArray saved = readBytes(file);
+    const QByteArray saved = readFile(file);
     QVERIFY2(!saved.contains('\r'), saved.constData()); // the file's line ends
     for (const char* line :
          {"; written by hand\n", "colour=blue\n", "subdir=0\n", "storepath=0\n", "scmd=keep.exe\n",
@@ -356,9 +358,9 @@ void TestKsvProWindow::modifiedFlag()
 {
     QFETCH(QString, action);
     QFETCH(bool, modified);
-    writeBytes(m->query(u"q.ksv"_s),
-               "[divers]\r\narch=Q\r\n[RunService]\r\n1=A T J= LMMJVSD P 01:00             NN "
-               "C:\\Kestrave\\Ksv\\q.ksv\r\n");
+    writeFile(m->query(u"q.ksv"_s),
+              "[divers]\r\narch=Q\r\n[RunService]\r\n1=A T J= LMMJVSD P 01:00             NN "
+              "C:\\Kestrave\\Ksv\\q.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -380,11 +382,11 @@ void TestKsvProWindow::modifiedFlag()
         QTest::mouseClick(g->CheckBox9, Qt::LeftButton);
         QVERIFY(g->CbMini->isChecked());
     } else if (action == u"sfxOptions"_s) {
-        QTimer::singleShot(0, form.get(), [&] {
-            SfxOptions o = form->sfxDialog()->options();
+        whenModalShows<CfgSFX>([](CfgSFX* dialog) {
+            SfxOptions o = dialog->options();
             o.stitre = u"Changed"_s;
-            form->sfxDialog()->setOptions(o);
-            form->sfxDialog()->accept();
+            dialog->setOptions(o);
+            dialog->accept();
         });
         form->LbSFXOptionsClick();
         QCOMPARE(form->sfxDialog()->options().stitre, u"Changed"_s);
@@ -404,7 +406,7 @@ void TestKsvProWindow::modifiedFlag()
         ui.ComboPath->setFocus();
         QTest::keyClicks(ui.ComboPath, u"x"_s);
     } else if (action == u"files"_s) {
-        QTimer::singleShot(0, form->addForm(), [&] { form->addForm()->Button3->click(); });
+        whenModalShows<TAddForm>([](TAddForm* files) { files->Button3->click(); });
         QTest::mouseClick(ui.Bttn3dAddForm, Qt::LeftButton, {}, ui.Bttn3dAddForm->rect().center());
     }
     QCOMPARE(form->isModified(), modified);
@@ -413,8 +415,8 @@ void TestKsvProWindow::modifiedFlag()
 void TestKsvProWindow::otherFileDropsUnmarkedChanges()
 {
     // Self-extractor options changed alone: another query file is loaded without a question.
-    writeBytes(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\nstitre=Old\r\n");
-    writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
+    writeFile(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\nstitre=Old\r\n");
+    writeFile(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
     SfxOptions o = form->sfxDialog()->options();
     o.stitre = u"New"_s;
@@ -423,7 +425,7 @@ void TestKsvProWindow::otherFileDropsUnmarkedChanges()
     form->ComboKsvFileChange();
     QCOMPARE(m->questions(), QStringList());
     QCOMPARE(form->controls().EdArchiveName->text(), u"B"_s);
-    QVERIFY(readBytes(m->query(u"a.ksv"_s)).contains("stitre=Old"));
+    QVERIFY(readFile(m->query(u"a.ksv"_s)).contains("stitre=Old"));
 
     // A real edit asks; No drops it.
     QTest::keyClicks(form->controls().EdArchiveName, u"x"_s);
@@ -431,10 +433,10 @@ void TestKsvProWindow::otherFileDropsUnmarkedChanges()
     form->ComboKsvFileChange();
     QCOMPARE(m->questions(), QStringList{u"confirmation|WARNING, save your recent modifications ?"_s});
     QCOMPARE(form->controls().EdArchiveName->text(), u"A"_s);
-    QVERIFY(readBytes(m->query(u"b.ksv"_s)) == "[divers]\r\narch=B\r\n");
+    QVERIFY(readFile(m->query(u"b.ksv"_s)) == "[divers]\r\narch=B\r\n");
 
     // A name without a dot gets ".KSV".
-    writeBytes(m->query(u"c.KSV"_s), "[divers]\r\narch=Cee\r\n");
+    writeFile(m->query(u"c.KSV"_s), "[divers]\r\narch=Cee\r\n");
     form->controls().ComboKsvFile->setEditText(u"C:\\Kestrave\\Ksv\\c"_s);
     form->ComboKsvFileChange();
     QCOMPARE(form->queryFile(), u"C:\\Kestrave\\Ksv\\c.KSV"_s);
@@ -459,7 +461,7 @@ void TestKsvProWindow::refusals()
     QFETCH(QString, situation);
     QFETCH(QString, message);
     const QByteArray before = "[divers]\r\narch=Q\r\ndest=C:\\\r\n";
-    writeBytes(m->query(u"q.ksv"_s), before);
+    writeFile(m->query(u"q.ksv"_s), before);
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     const TKsvProForm1Controls& ui = form->controls();
     QTest::keyClicks(ui.EditComment, u"changed"_s);
@@ -476,14 +478,14 @@ void TestKsvProWindow::refusals()
     QVERIFY(!form->Bttn3DModifCmdClick());
     QCOMPARE(m->questions(), QStringList{message});
     if (situation != u"missing"_s)
-        QCOMPARE(readBytes(m->query(u"q.ksv"_s)), before);
+        QCOMPARE(readFile(m->query(u"q.ksv"_s)), before);
     QVERIFY(form->isModified()); // nothing saved, nothing forgotten
     QCOMPARE(ui.EditComment->text(), u"changed"_s);
 }
 
 void TestKsvProWindow::targetFolderIsCreated()
 {
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\ndest=E:\\New\\Deep\\\r\n");
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\ndest=E:\\New\\Deep\\\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     m->setScript({u"Yes"_s});
     QVERIFY(form->Bttn3DModifCmdClick());
@@ -495,7 +497,7 @@ void TestKsvProWindow::targetFolderIsCreated()
     m->setScript({u"No"_s});
     QVERIFY(form->Bttn3DModifCmdClick());
     QVERIFY(!QFileInfo::exists(m->root() + u"/e/Other"_s));
-    QVERIFY(readBytes(m->query(u"q.ksv"_s)).contains("dest=E:\\Other\\"));
+    QVERIFY(readFile(m->query(u"q.ksv"_s)).contains("dest=E:\\Other\\"));
 }
 
 void TestKsvProWindow::saveAs_data()
@@ -515,8 +517,8 @@ void TestKsvProWindow::saveAs()
     QFETCH(QStringList, script);
     QFETCH(bool, saved);
     const QByteArray other = "[divers]\r\narch=Other\r\n";
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n");
-    writeBytes(m->query(u"other.ksv"_s), other);
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n");
+    writeFile(m->query(u"other.ksv"_s), other);
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     QTest::keyClicks(form->controls().EdArchiveName, u"2"_s);
     m->setScript(script);
@@ -526,15 +528,15 @@ void TestKsvProWindow::saveAs()
     if (!saved) {
         // Nothing written anywhere, the field unchanged.
         QCOMPARE(form->queryFile(), u"C:\\Kestrave\\Ksv\\q.ksv"_s);
-        QCOMPARE(readBytes(m->query(u"other.ksv"_s)), other);
-        QCOMPARE(readBytes(m->query(u"q.ksv"_s)), QByteArray("[divers]\r\narch=Q\r\n"));
+        QCOMPARE(readFile(m->query(u"other.ksv"_s)), other);
+        QCOMPARE(readFile(m->query(u"q.ksv"_s)), QByteArray("[divers]\r\narch=Q\r\n"));
         QVERIFY(form->isModified());
         return;
     }
     const QString expected = target.endsWith(u".ksv"_s) ? target : target + u".ksv"_s;
     QCOMPARE(form->queryFile(), expected);
     const QString native = m->query(expected.mid(expected.lastIndexOf(u'\\') + 1));
-    QVERIFY(readBytes(native).contains("arch=Q2"));
+    QVERIFY(readFile(native).contains("arch=Q2"));
     QVERIFY(!form->isModified());
     if (target.endsWith(u"other.ksv"_s))
         QCOMPARE(m->questions().at(1),
@@ -544,11 +546,11 @@ void TestKsvProWindow::saveAs()
 
 void TestKsvProWindow::deleteQueries()
 {
-    writeBytes(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\n");
-    writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
-    writeBytes(m->settings(),
-               "[RunServiceKsv]\r\nn0=A T J= LMMJVSD P 01:00             NN C:\\Kestrave\\Ksv\\a.ksv\r\n"
-               "n1=A T J= LMMJVSD P 02:00             NN C:\\Other\\o.ksv\r\n");
+    writeFile(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\n");
+    writeFile(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
+    writeFile(m->settings(),
+              "[RunServiceKsv]\r\nn0=A T J= LMMJVSD P 01:00             NN C:\\Kestrave\\Ksv\\a.ksv\r\n"
+              "n1=A T J= LMMJVSD P 02:00             NN C:\\Other\\o.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
 
     // No: nothing happens.
@@ -562,7 +564,7 @@ void TestKsvProWindow::deleteQueries()
     QVERIFY(!QFileInfo::exists(m->query(u"a.ksv"_s)));
     QCOMPARE(form->queryFile(), u"C:\\Kestrave\\Ksv\\b.ksv"_s);
     QCOMPARE(form->controls().EdArchiveName->text(), u"B"_s);
-    const IniDocument settings = IniDocument::fromBytes(readBytes(m->settings()));
+    const IniDocument settings = IniDocument::fromBytes(readFile(m->settings()));
     QCOMPARE(settings.keys(u"RunServiceKsv"_s), QStringList{u"n0"_s});
     QVERIFY(settings.readString(u"RunServiceKsv"_s, u"n0"_s).endsWith(u"o.ksv"_s));
 
@@ -577,11 +579,11 @@ void TestKsvProWindow::deleteQueries()
 
 void TestKsvProWindow::pageChange()
 {
-    writeBytes(m->query(u"a.ksv"_s),
-               "[divers]\r\narch=A\r\nnote=kept\r\n[add]\r\n1=C:\\Data\\*.*<>11\r\n"
-               "[RunService]\r\n1=A T J= LMMJVSD R 08:00 18:30 01:15 NN C:\\Kestrave\\Ksv\\a.ksv\r\n");
-    writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
-    writeBytes(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\b.ksv\r\n");
+    writeFile(m->query(u"a.ksv"_s),
+              "[divers]\r\narch=A\r\nnote=kept\r\n[add]\r\n1=C:\\Data\\*.*<>11\r\n"
+              "[RunService]\r\n1=A T J= LMMJVSD R 08:00 18:30 01:15 NN C:\\Kestrave\\Ksv\\a.ksv\r\n");
+    writeFile(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
+    writeFile(m->settings(), "[KsvFile]\r\nlast=C:\\Kestrave\\Ksv\\b.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
     const TKsvProForm1Controls& ui = form->controls();
     form->show();
@@ -611,12 +613,12 @@ void TestKsvProWindow::pageChange()
     m->setScript({u"Yes"_s, u"cancel"_s});
     ui.PageControl1->setCurrentWidget(ui.TabDel);
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabAdd);
-    QCOMPARE(readBytes(m->query(u"b.ksv"_s)), QByteArray("[divers]\r\narch=B\r\n"));
+    QCOMPARE(readFile(m->query(u"b.ksv"_s)), QByteArray("[divers]\r\narch=B\r\n"));
     m->setScript({u"Yes"_s, u"path:C:\\Kestrave\\Ksv\\new.ksv"_s});
     ui.PageControl1->setCurrentWidget(ui.TabDel);
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabDel);
-    QVERIFY(readBytes(m->query(u"new.ksv"_s)).contains("arch=NoNameX"));
-    QCOMPARE(readBytes(m->query(u"b.ksv"_s)), QByteArray("[divers]\r\narch=B\r\n"));
+    QVERIFY(readFile(m->query(u"new.ksv"_s)).contains("arch=NoNameX"));
+    QCOMPARE(readFile(m->query(u"b.ksv"_s)), QByteArray("[divers]\r\narch=B\r\n"));
 }
 
 void TestKsvProWindow::closing_data()
@@ -642,7 +644,7 @@ void TestKsvProWindow::closing()
     QFETCH(QStringList, script);
     QFETCH(bool, closed);
     QFETCH(QString, savedTo);
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n");
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -657,7 +659,7 @@ void TestKsvProWindow::closing()
 
     QCOMPARE(form->close(), closed);
     if (!savedTo.isEmpty())
-        QVERIFY(readBytes(m->query(savedTo)).contains("arch=QZ"));
+        QVERIFY(readFile(m->query(savedTo)).contains("arch=QZ"));
     if (!closed) {
         QVERIFY(form->isModified());
         return;
@@ -667,7 +669,7 @@ void TestKsvProWindow::closing()
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
         return line.startsWith(u"act|start|"_s) && line.contains(u"sv_run"_s, Qt::CaseInsensitive);
     }));
-    const IniDocument settings = IniDocument::fromBytes(readBytes(m->settings()));
+    const IniDocument settings = IniDocument::fromBytes(readFile(m->settings()));
     QCOMPARE(settings.readString(u"HistoryNOParmDir"_s, u"n0"_s), u"E:\\Keep\\"_s);
     QCOMPARE(settings.readString(u"HWC"_s, u"last"_s), u"*.*"_s);
     QVERIFY(settings.hasSection(u"KsvFile"_s));
@@ -706,7 +708,7 @@ void TestKsvProWindow::administrator()
     QByteArray settings = "[admini]\r\npassw=" + stored.toUtf8() + "\r\n";
     if (!c.isEmpty())
         settings += "c=" + c.toUtf8() + "\r\n";
-    writeBytes(m->settings(), settings);
+    writeFile(m->settings(), settings);
     m->setScript(script);
     WindowRegistry runner;
     if (runnerOpen)
@@ -724,7 +726,7 @@ void TestKsvProWindow::administrator()
 
 void TestKsvProWindow::keys()
 {
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n");
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -736,7 +738,7 @@ void TestKsvProWindow::keys()
     QCOMPARE(m->transcript(),
              (QStringList{u"act|edit|C:\\Kestrave\\Ksv\\q.ksv"_s, u"act|open|C:\\Kestrave\\kestrave.ini"_s}));
     // Alt with another modifier is not Alt alone: F12 rescans the query folder.
-    writeBytes(m->query(u"late.ksv"_s), "");
+    writeFile(m->query(u"late.ksv"_s), "");
     QTest::keyClick(focus, Qt::Key_F12, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(form->controls().ComboKsvFile->count(), 2);
     QCOMPARE(form->queryFile(), u"C:\\Kestrave\\Ksv\\q.ksv"_s);
@@ -747,8 +749,8 @@ void TestKsvProWindow::keys()
 
 void TestKsvProWindow::scheduleThroughTheWindow()
 {
-    writeBytes(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\n");
-    writeBytes(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
+    writeFile(m->query(u"a.ksv"_s), "[divers]\r\narch=A\r\n");
+    writeFile(m->query(u"b.ksv"_s), "[divers]\r\narch=B\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -773,7 +775,7 @@ void TestKsvProWindow::scheduleThroughTheWindow()
     g->ComboBox1->setCurrentIndex(29);
     QVERIFY(form->Bttn3DModifCmdClick());
     const QString a = u"A M J= 30 mois R 08:00 18:30 01:15 NN C:\\Kestrave\\Ksv\\a.ksv"_s;
-    QCOMPARE(IniDocument::fromBytes(readBytes(m->query(u"a.ksv"_s))).readString(u"RunService"_s, u"1"_s), a);
+    QCOMPARE(IniDocument::fromBytes(readFile(m->query(u"a.ksv"_s))).readString(u"RunService"_s, u"1"_s), a);
     // The reload decodes it again.
     QVERIFY(g->RBttnEachTime->isChecked() && g->RBttnAtPeriod->isChecked());
     QCOMPARE(g->CptMinu2->value(), 30);
@@ -784,7 +786,7 @@ void TestKsvProWindow::scheduleThroughTheWindow()
     g->setChecked(true);
     emit g->clicked(true);
     QVERIFY(form->Bttn3DModifCmdClick());
-    IniDocument settings = IniDocument::fromBytes(readBytes(m->settings()));
+    IniDocument settings = IniDocument::fromBytes(readFile(m->settings()));
     QCOMPARE(settings.keys(u"RunServiceKsv"_s).size(), 2);
     QCOMPARE(settings.readString(u"RunServiceKsv"_s, u"n0"_s), a);
 
@@ -794,17 +796,17 @@ void TestKsvProWindow::scheduleThroughTheWindow()
     g->setChecked(false);
     emit g->clicked(false);
     QVERIFY(form->Bttn3DModifCmdClick());
-    settings = IniDocument::fromBytes(readBytes(m->settings()));
+    settings = IniDocument::fromBytes(readFile(m->settings()));
     QCOMPARE(settings.keys(u"RunServiceKsv"_s), QStringList{u"n0"_s});
     QVERIFY(settings.readString(u"RunServiceKsv"_s, u"n0"_s).endsWith(u"b.ksv"_s));
-    QVERIFY(!IniDocument::fromBytes(readBytes(m->query(u"a.ksv"_s))).hasKey(u"RunService"_s, u"1"_s));
+    QVERIFY(!IniDocument::fromBytes(readFile(m->query(u"a.ksv"_s))).hasKey(u"RunService"_s, u"1"_s));
 }
 
 void TestKsvProWindow::filesThatAreNoQueries()
 {
     const QByteArray zip =
         QByteArray("PK\x03\x04\x14", 5) + QByteArray(3, '\0') + "garbage[divers]\r\narch=Evil\r\n";
-    writeBytes(m->query(u"bad.ksv"_s), zip);
+    writeFile(m->query(u"bad.ksv"_s), zip);
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\bad.ksv"_s);
     QCOMPARE(m->questions(),
              QStringList{u"warning|"_s +
@@ -815,13 +817,13 @@ void TestKsvProWindow::filesThatAreNoQueries()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->close());
-    QCOMPARE(readBytes(m->query(u"bad.ksv"_s)), zip);
+    QCOMPARE(readFile(m->query(u"bad.ksv"_s)), zip);
 }
 
 void TestKsvProWindow::unreadableScheduleLoadsTheRest()
 {
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Rest\r\nnote=loaded\r\n[RunService]\r\n"
-                                     "1=A S J= L     D P ab:30             NN C:\\q.ksv\r\n");
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Rest\r\nnote=loaded\r\n[RunService]\r\n"
+                                    "1=A S J= L     D P ab:30             NN C:\\q.ksv\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     const QStringList questions = m->questions();
     QCOMPARE(questions.size(), 1);
@@ -845,26 +847,28 @@ void TestKsvProWindow::keystrokeFilters()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     const TKsvProForm1Controls& ui = form->controls();
-    ui.EdArchiveName->setFocus();
-    QTest::keyClicks(ui.EdArchiveName, u"My/Back?up: "_s);
-    QKeyEvent accent(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, u"\u00e9"_s);
-    QApplication::sendEvent(ui.EdArchiveName, &accent);
-    QTest::keyClicks(ui.EdArchiveName, u"#1"_s);
+    QWidget* name = focusAsByClick(*form, ui.EdArchiveName);
+    QVERIFY(name);
+    typeText(name, u"My/Back?up: \u00e9#1"_s);
     QCOMPARE(ui.EdArchiveName->text(), u"MyBackup: #1"_s);
+    // Ctrl+C and Ctrl+V are refused as every control key is.
+    QGuiApplication::clipboard()->setText(u"XYZ"_s);
     ui.EdArchiveName->selectAll();
-    QTest::keyClick(ui.EdArchiveName, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(ui.EdArchiveName, Qt::Key_End);
-    QTest::keyClick(ui.EdArchiveName, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(ui.EdArchiveName->text(), u"MyBackup: #1"_s); // Ctrl+V refused too
-    QTest::keyClick(ui.EdArchiveName, Qt::Key_Backspace);
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"XYZ"_s);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui.EdArchiveName->text(), u"MyBackup: #1"_s);
+    QTest::keyClick(name, Qt::Key_Backspace);
     QCOMPARE(ui.EdArchiveName->text(), u"MyBackup: #"_s);
 
-    ui.ComboPath->setFocus();
     ui.ComboPath->setEditText(QString());
-    QTest::keyClicks(ui.ComboPath, u"E:\\Out/Sub?\\"_s);
+    QWidget* target = focusAsByClick(*form, ui.ComboPath);
+    QVERIFY(target);
+    typeText(target, u"E:\\Out/Sub?\\"_s);
     QCOMPARE(ui.ComboPath->currentText(), u"E:\\OutSub\\"_s);
     // Enter adds the target to its history.
-    QTest::keyClick(ui.ComboPath, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Return);
     QCOMPARE(ui.ComboPath->itemText(0), u"E:\\OutSub\\"_s);
 
     // Text pasted without a keystroke loses the refused characters it brings.
@@ -879,8 +883,8 @@ void TestKsvProWindow::keystrokeFilters()
 
 void TestKsvProWindow::selfExtractingBox()
 {
-    writeBytes(m->settings(), "[divers]\r\nicoIndex=7\r\n");
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\nicoIndex=2\r\n");
+    writeFile(m->settings(), "[divers]\r\nicoIndex=7\r\n");
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\nicoIndex=2\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -906,7 +910,7 @@ void TestKsvProWindow::selfExtractingBox()
 
 void TestKsvProWindow::datePrefixMenu()
 {
-    writeBytes(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\ndest=E:\\\r\n");
+    writeFile(m->query(u"q.ksv"_s), "[divers]\r\narch=Q\r\ndest=E:\\\r\n");
     auto form = startEditor(u"C:\\Kestrave\\Ksv\\q.ksv"_s);
     const TKsvProForm1Controls& ui = form->controls();
     QVERIFY(ui.JJMM->isChecked() && !ui.MMJJ->isChecked());
@@ -918,15 +922,15 @@ void TestKsvProWindow::datePrefixMenu()
     ui.MMJJ->trigger();
     QVERIFY(!ui.JJMM->isChecked() && ui.MMJJ->isChecked());
     QCOMPARE(ui.LbTargetFile->text(), u"E:\\0307Q.Zip"_s);
-    QCOMPARE(IniDocument::fromBytes(readBytes(m->settings())).readString(u"general"_s, u"dm"_s), u"0"_s);
+    QCOMPARE(IniDocument::fromBytes(readFile(m->settings())).readString(u"general"_s, u"dm"_s), u"0"_s);
     // Choosing the ticked item swaps too.
     ui.MMJJ->trigger();
     QVERIFY(ui.JJMM->isChecked() && !ui.MMJJ->isChecked());
-    QCOMPARE(IniDocument::fromBytes(readBytes(m->settings())).readString(u"general"_s, u"dm"_s), u"1"_s);
+    QCOMPARE(IniDocument::fromBytes(readFile(m->settings())).readString(u"general"_s, u"dm"_s), u"1"_s);
 
     // "Show hints." writes vhint; the date-prefix box empties the prefix.
     ui.ShowHints->trigger();
-    QCOMPARE(IniDocument::fromBytes(readBytes(m->settings())).readString(u"general"_s, u"vhint"_s), u"1"_s);
+    QCOMPARE(IniDocument::fromBytes(readFile(m->settings())).readString(u"general"_s, u"vhint"_s), u"1"_s);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTest::mouseClick(ui.CBDatePrefix, Qt::LeftButton);

@@ -1,22 +1,17 @@
 // ksvtool schedule encode|decode and ksvtool query show, run as the real tool: the texts exact to
 // the column, decode and encode agreeing, the usage errors, a query file as the runner reads it.
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace ksv::test;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QString blanks(int n)
 {
@@ -30,42 +25,21 @@ class TestKsvtoolSchedule : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString m_tool;
+    Sandbox m_box;
 
-    Run tool(const QStringList& args)
+    ProgramRun tool(const QStringList& args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-        env.insert(u"KESTRAVE_DRIVES"_s, m_dir.filePath(u"drives.ini"_s));
-        env.insert(u"KESTRAVE_HOME"_s, m_dir.filePath(u"c/Kestrave"_s));
-        env.insert(u"KESTRAVE_NOW"_s, u"2026-03-07T14:03:05"_s);
-        p.setProcessEnvironment(env);
-        p.start(m_tool, args);
-        if (!p.waitForFinished(30000))
-            return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        return runProgram(
+            programPath(u"ksvtool"_s), args,
+            m_box.programEnvironment().home(m_box.path(u"c/Kestrave"_s)).now(u"2026-03-07T14:03:05"_s));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_tool = qEnvironmentVariable("KSV_BIN_DIR") + u"/ksvtool"_s;
-        QVERIFY(QFileInfo(m_tool).isExecutable());
-        writeFile(m_dir.filePath(u"drives.ini"_s),
-                  "[C]\nroot=" + QFile::encodeName(m_dir.filePath(u"c"_s)) + "\n");
-        QDir().mkpath(m_dir.filePath(u"c/Kestrave/Ksv"_s));
+        QVERIFY(m_box.isValid());
+        QVERIFY(m_box.writeDrives(DriveTable().fixed(u'C', m_box.path(u"c"_s))));
+        m_box.makeFolder(u"c/Kestrave/Ksv"_s);
     }
 
     void encode_data()
@@ -93,17 +67,17 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QString, text);
-        const Run encoded =
+        const ProgramRun encoded =
             tool(QStringList{u"schedule"_s, u"encode"_s} + options + QStringList{u"C:\\Q\\a.ksv"_s});
         QCOMPARE(encoded.exitCode, 0);
-        QCOMPARE(encoded.out, text + u"\n"_s);
-        QCOMPARE(encoded.out.indexOf(u"C:\\Q"_s), 38); // the path starts at column 39
+        QCOMPARE(encoded.outText(), text + u"\n"_s);
+        QCOMPARE(encoded.outText().indexOf(u"C:\\Q"_s), 38); // the path starts at column 39
 
         // Decoding gives the options back; encoding them again gives the same text.
-        const Run decoded = tool({u"schedule"_s, u"decode"_s, text});
+        const ProgramRun decoded = tool({u"schedule"_s, u"decode"_s, text});
         QCOMPARE(decoded.exitCode, 0);
         QStringList again;
-        const QStringList lines = decoded.out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = decoded.outText().split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines.last(), u"file=C:\\Q\\a.ksv"_s);
         for (const QString& line : lines) {
@@ -129,9 +103,9 @@ private slots:
                       << parts[2].mid(3);
             }
         }
-        const Run reencoded =
+        const ProgramRun reencoded =
             tool(QStringList{u"schedule"_s, u"encode"_s} + again + QStringList{u"C:\\Q\\a.ksv"_s});
-        QCOMPARE(reencoded.out, encoded.out);
+        QCOMPARE(reencoded.outText(), encoded.outText());
     }
 
     void usageErrors_data()
@@ -176,22 +150,23 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run r = tool(QStringList{u"schedule"_s} + args);
+        const ProgramRun r = tool(QStringList{u"schedule"_s} + args);
         QCOMPARE(r.exitCode, exitCode);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(r.out, QString());
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QCOMPARE(r.outText(), QString());
     }
 
     void queryShow()
     {
-        writeFile(m_dir.filePath(u"c/Kestrave/kestrave.ini"_s), "[general]\r\ndm=0\r\n");
-        writeFile(m_dir.filePath(u"c/Kestrave/Ksv/job.ksv"_s),
-                  "[divers]\r\narch=Job\r\ndest=e:\\backups\r\nsfx=1\r\nstorepath=0\r\nnote=nightly\r\n"
-                  "[add]\r\n1=C:\\Data\\a.txt\r\n2=C:\\Data\\*.*<>11\r\n3=Docs\\*.doc\r\n"
-                  "[exc]\r\n1=C:\\Data\\*.tmp\r\n"
-                  "[application]\r\nNameExeKsv=TOOL.EXE\r\nPatchExeKsv=C:\\Apps\\Tool\r\n"
-                  "[RunService]\r\n1=A S J= L   V   R 08:00 18:30 01:15 RN C:\\Kestrave\\Ksv\\job.ksv\r\n");
-        const Run r = tool({u"query"_s, u"show"_s, u"C:\\Kestrave\\Ksv\\job.ksv"_s});
+        QVERIFY(writeFile(m_box.path(u"c/Kestrave/kestrave.ini"_s), "[general]\r\ndm=0\r\n"));
+        QVERIFY(writeFile(
+            m_box.path(u"c/Kestrave/Ksv/job.ksv"_s),
+            "[divers]\r\narch=Job\r\ndest=e:\\backups\r\nsfx=1\r\nstorepath=0\r\nnote=nightly\r\n"
+            "[add]\r\n1=C:\\Data\\a.txt\r\n2=C:\\Data\\*.*<>11\r\n3=Docs\\*.doc\r\n"
+            "[exc]\r\n1=C:\\Data\\*.tmp\r\n"
+            "[application]\r\nNameExeKsv=TOOL.EXE\r\nPatchExeKsv=C:\\Apps\\Tool\r\n"
+            "[RunService]\r\n1=A S J= L   V   R 08:00 18:30 01:15 RN C:\\Kestrave\\Ksv\\job.ksv\r\n"));
+        const ProgramRun r = tool({u"query"_s, u"show"_s, u"C:\\Kestrave\\Ksv\\job.ksv"_s});
         QCOMPARE(r.exitCode, 0);
         const QStringList expected{u"file=C:\\Kestrave\\Ksv\\job.ksv"_s,
                                    u"arch=Job"_s,
@@ -215,11 +190,11 @@ private slots:
                                    u"exclude=C:\\Data\\*.tmp"_s,
                                    u"schedule=active, on Monday and Friday, every 01:15 from 08:00 to 18:30, "
                                    u"in the background"_s};
-        QCOMPARE(r.out.split(u'\n', Qt::SkipEmptyParts), expected);
+        QCOMPARE(r.outText().split(u'\n', Qt::SkipEmptyParts), expected);
 
-        const Run missing = tool({u"query"_s, u"show"_s, u"C:\\Kestrave\\Ksv\\none.ksv"_s});
+        const ProgramRun missing = tool({u"query"_s, u"show"_s, u"C:\\Kestrave\\Ksv\\none.ksv"_s});
         QCOMPARE(missing.exitCode, 1);
-        QVERIFY(missing.err.contains(u"none.ksv"_s));
+        QVERIFY(missing.errText().contains(u"none.ksv"_s));
     }
 };
 
