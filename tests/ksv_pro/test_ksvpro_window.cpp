@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -94,6 +95,7 @@ private slots:
     void saveAs_data();
     void saveAs();
     void deleteQueries();
+    void newBrowseAndCtrlClick();
     void pageChange();
     void closing_data();
     void closing();
@@ -332,6 +334,12 @@ void TestKsvProWindow::saveKeepsWhatTheEditorDoesNotOwn()
         "[add]\n1=C:\\Data\\*.*<>11\n2=C:\\Apps\\Tool\\Docs\\*.doc\n[exc]\n1=C:\\Data\\*.tmp\n"));
     QVERIFY(saved.contains("\nrunfile=0\n"));
     QVERIFY(!form->isModified());
+    // The query shortcuts are refreshed in the Start-menu folder.
+    const QDir shortcuts(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         u"/applications/Kestrave backups"_s);
+    const QStringList launchers = shortcuts.entryList({u"kestrave-query-file-hand*.desktop"_s}, QDir::Files);
+    QCOMPARE(launchers.size(), 1);
+    QVERIFY(readFile(shortcuts.filePath(launchers.first())).contains("hand.ksv"));
 }
 
 void TestKsvProWindow::modifiedFlag_data()
@@ -575,6 +583,43 @@ void TestKsvProWindow::deleteQueries()
     QCOMPARE(form->queryFile(), QString());
     QCOMPARE(form->controls().ComboKsvFile->count(), 0);
     QCOMPARE(form->controls().EdArchiveName->text(), u"SansNom"_s);
+}
+
+void TestKsvProWindow::newBrowseAndCtrlClick()
+{
+    writeFile(m->query(u"a.ksv"_s),
+              "[divers]\r\narch=A\r\n[RunService]\r\n1=A T J= LMMJVSD R 08:00 18:30 01:15 "
+              "NN C:\\Kestrave\\Ksv\\a.ksv\r\n");
+    writeFile(m->c(u"Elsewhere/b.ksv"_s), "[divers]\r\narch=Bee\r\n");
+    auto form = startEditor(u"C:\\Kestrave\\Ksv\\a.ksv"_s);
+    const TKsvProForm1Controls& ui = form->controls();
+    QVERIFY(ui.GbSchedule->RBttnEachTime->isChecked());
+
+    // New: the schedule controls reset, the field names the default new file; nothing else.
+    form->Btn3dNewClick();
+    QCOMPARE(form->queryFile(), u"C:\\Kestrave\\SansNom.ksv"_s);
+    QVERIFY(ui.GbSchedule->RbttnTimeOnceAt->isChecked());
+    QCOMPARE(ui.EdArchiveName->text(), u"A"_s);
+    QCOMPARE(ui.LbQueryFile->text(), u"C:\\Kestrave\\SansNom.ksv"_s);
+
+    // Open: the chosen file is loaded and joins the field's history.
+    m->setScript({u"path:C:\\Elsewhere\\b.ksv"_s});
+    form->BttnBrowseClick();
+    QCOMPARE(m->questions(), QStringList{u"open|Open un query file KSV for changes"_s});
+    QCOMPARE(form->queryFile(), u"C:\\Elsewhere\\b.ksv"_s);
+    QCOMPARE(ui.EdArchiveName->text(), u"Bee"_s);
+    QCOMPARE(ui.ComboKsvFile->itemText(0), u"C:\\Elsewhere\\b.ksv"_s);
+
+    // A click with Ctrl held empties the history; the query shown stays.
+    QVERIFY(ui.ComboKsvFile->count() > 1);
+    QTest::mousePress(ui.ComboKsvFile, Qt::LeftButton);
+    QVERIFY(ui.ComboKsvFile->count() > 1); // without Ctrl: nothing
+    QTest::mouseRelease(ui.ComboKsvFile, Qt::LeftButton);
+    setEnv("KESTRAVE_CTRL", u"1"_s);
+    QTest::mousePress(ui.ComboKsvFile, Qt::LeftButton);
+    setEnv("KESTRAVE_CTRL", QString());
+    QCOMPARE(ui.ComboKsvFile->count(), 0);
+    QCOMPARE(form->queryFile(), u"C:\\Elsewhere\\b.ksv"_s);
 }
 
 void TestKsvProWindow::pageChange()
