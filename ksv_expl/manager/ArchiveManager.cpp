@@ -193,6 +193,8 @@ bool ArchiveManager::askPasswordFor(const QStringList& names, QStringList* leftO
 
 void ArchiveManager::Extract(const ExtractRequest& request)
 {
+    if (m_busy)
+        return; // one operation at a time
     m_outcome = Outcome();
     const QString destination = request.destination;
     if (!destination.isEmpty() && !ManagerPaths::folderExists(destination) && destination.size() > 3) {
@@ -279,6 +281,8 @@ void ArchiveManager::Extract(const ExtractRequest& request)
 
 void ArchiveManager::ZipAdd(const AddRequest& request)
 {
+    if (m_busy)
+        return; // one operation at a time
     m_outcome = Outcome();
     if (archivePath().isEmpty()) {
         tell(ManagerTexts::noArchiveOpen());
@@ -308,6 +312,8 @@ void ArchiveManager::ZipAdd(const AddRequest& request)
 
 void ArchiveManager::Delete(const QStringList& names, bool confirm)
 {
+    if (m_busy)
+        return; // one operation at a time
     m_outcome = Outcome();
     if (m_fileCount == 0) {
         tell(ManagerTexts::noFilesToDelete());
@@ -337,6 +343,8 @@ void ArchiveManager::Delete(const QStringList& names, bool confirm)
 
 void ArchiveManager::Test()
 {
+    if (m_busy)
+        return; // one operation at a time
     m_outcome = Outcome();
     if (m_fileCount == 0) {
         tell(ManagerTexts::nothingToTest());
@@ -353,12 +361,16 @@ void ArchiveManager::Test()
                 names.append(entry.FileName);
         }
     }
+    // Every entry, or every entry but those nobody gave the password for (named exactly); the
+    // exact names of an earlier extraction or deletion must not stay.
+    unsigned options = m_zip.ExtrOptions() & ~ZipMaster::ExtrExactNames;
     if (names.isEmpty()) {
         m_zip.setFSpecArgs({QStringLiteral("*.*")});
     } else {
         m_zip.setFSpecArgs(names);
-        m_zip.setExtrOptions(m_zip.ExtrOptions() | ZipMaster::ExtrExactNames);
+        options |= ZipMaster::ExtrExactNames;
     }
+    m_zip.setExtrOptions(options);
     const int entries = static_cast<int>(m_contents.size());
     const qint64 start = Clock::ticks();
     if (withoutPassword.size() < entries)
@@ -366,7 +378,6 @@ void ArchiveManager::Test()
     else
         m_outcome = Outcome();
     const qint64 end = Clock::ticks();
-    m_zip.setExtrOptions(m_zip.ExtrOptions() & ~ZipMaster::ExtrExactNames);
     if (m_outcome.cancelled)
         tell(ManagerTexts::stopped(), MessageKind::Information);
     else if (m_outcome.successCount == entries)
@@ -379,6 +390,8 @@ void ArchiveManager::Test()
 
 void ArchiveManager::ClicBtn3dEXE(const SelfExtractorChoices& choices)
 {
+    if (m_busy)
+        return; // one operation at a time
     m_outcome = Outcome();
     const QString program = ManagerPaths::changeExtension(archivePath(), QStringLiteral(".exe"));
     if (ManagerPaths::fileExists(program) && !confirmed(ManagerTexts::overwriteQuestion(program)))
@@ -425,6 +438,8 @@ ArchiveManager::Step ArchiveManager::ZipToExe(const SelfExtractorChoices& choice
 
 void ArchiveManager::ClicBtn3dZIP()
 {
+    if (m_busy)
+        return; // one operation at a time
     m_outcome = Outcome();
     const QString previous = archivePath();
     m_zip.setFileName(m_basePath);

@@ -295,6 +295,10 @@ private slots:
         QCOMPARE(asked[1], ok(u"Error - no files selected"_s));
         QVERIFY2(asked[2].startsWith(u"ask|plain|OK|2 files deleted. Process time : "_s),
                  qPrintable(asked[2]));
+        // What remains tests good: the names of the deletion do not narrow the test.
+        manager.Test();
+        QVERIFY2(m_fx->questions().last().startsWith(u"ask|plain|OK|ALL files are ckecked and good."_s),
+                 qPrintable(m_fx->questions().last()));
 
         // A self-extracting program is never rewritten: the failure is said, not a count.
         QVERIFY(manager.engine().ConvertSFX() == 0);
