@@ -1,4 +1,5 @@
 #include "FileCutter.h"
+#include "InterfaceThread.h"
 
 #include "SplitTexts.h"
 #include "TBackupFile.h"
@@ -27,8 +28,9 @@ FileCutter::FileCutter(TBackupFile& engine, CutRunState& state, const RunnerCont
 
 void FileCutter::setCaption(const QString& text)
 {
+    // The caption belongs to a window: it is set on the interface thread.
     if (m_caption)
-        m_caption(text);
+        InterfaceThread::post([f = m_caption, text] { f(text); });
 }
 
 QString FileCutter::setupProgramPath() const
@@ -173,7 +175,6 @@ bool FileCutter::diskPrompt(int piece)
             if (letter == QLatin1Char('A') && CheckForDisk(drive) == 3)
                 EffaceDsk144();
             m_state.goAhead = true;
-            QCoreApplication::processEvents();
             answer = true;
         } else {
             m_state.goAhead = false;

@@ -1,4 +1,5 @@
 #include "SplitRestorer.h"
+#include "InterfaceThread.h"
 
 #include "SplitTexts.h"
 #include "TBackupFile.h"
@@ -40,8 +41,9 @@ SplitRestorer::SplitRestorer(TBackupFile& engine, RestoreRunState& state, const 
 
 void SplitRestorer::setCaption(const QString& text)
 {
+    // The caption belongs to a window: it is set on the interface thread.
     if (m_caption)
-        m_caption(text);
+        InterfaceThread::post([f = m_caption, text] { f(text); });
 }
 
 QStringList SplitRestorer::RechSplit00X(const QString& folder)
@@ -54,7 +56,6 @@ QStringList SplitRestorer::RechSplit00X(const QString& folder)
     while (it.hasNext()) {
         it.next();
         found.append(it.fileName());
-        QCoreApplication::processEvents();
     }
     std::sort(found.begin(), found.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

@@ -62,7 +62,6 @@ public:
     void showErrorAnimation() override {}
     void clearAutoClose() override {}
     void widen() override {}
-    void processEvents() override {}
     bool endRequested() const override { return false; }
     QString spanFile(const QString&, const QString&) override { return {}; }
 };
