@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "PlatformLogging.h"
 
 #include "Drives.h"
 #include "InterfaceThread.h"
@@ -104,8 +105,10 @@ QString Dialogs::buttonsText(const Buttons& buttons)
 
 Button Dialogs::message(MessageKind kind, const QString& text, const Buttons& buttons, const QString& caption)
 {
-    if (!InterfaceThread::isCurrent())
+    if (!InterfaceThread::isCurrent()) {
+        qCDebug(lcDialogs) << "question from a worker, carried to the interface thread";
         return InterfaceThread::call([&] { return message(kind, text, buttons, caption); });
+    }
     const Buttons offered = buttons.isEmpty() ? Buttons{Button::Ok} : buttons;
     Button answer = askMessage(kind, text, offered, caption);
     // An implementation may only answer with an offered button (a closed window, for one,
@@ -113,6 +116,7 @@ Button Dialogs::message(MessageKind kind, const QString& text, const Buttons& bu
     if (!offered.contains(answer))
         answer = safeAnswer(offered);
     Transcript::recordQuestion(messageKindName(kind), buttonsText(offered), text, buttonName(answer));
+    qCDebug(lcDialogs) << messageKindName(kind) << buttonsText(offered) << text << "->" << buttonName(answer);
     return answer;
 }
 
@@ -173,6 +177,8 @@ std::optional<QString> Dialogs::askAndRecordPath(PathKind kind, const QString& c
                                                           : QStringLiteral("folder");
     Transcript::recordQuestion(kindName, buttonsText(okCancel()), caption,
                                answer ? QStringLiteral("path:") + *answer : QStringLiteral("cancel"));
+    qCDebug(lcDialogs) << kindName << caption << "from" << startFolder << "->"
+                       << (answer ? *answer : QStringLiteral("cancel"));
     if (!refusal.isEmpty())
         message(MessageKind::Error, refusal);
     return answer;

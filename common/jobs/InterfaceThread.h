@@ -18,14 +18,14 @@ bool isCurrent();
 // Runs fn on the interface thread and waits for its result. On the interface thread itself it
 // runs at once. The interface thread must be running an event loop (the application's, a
 // modal window's or WorkerJob::exec's): a worker that asks while it is blocked waits for it.
-template<class F>
-auto call(F&& fn) -> std::invoke_result_t<F>
+template <class F> auto call(F&& fn) -> std::invoke_result_t<F>
 {
     using R = std::invoke_result_t<F>;
     if (isCurrent())
         return fn();
     if constexpr (std::is_void_v<R>) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(fn), Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(fn),
+                                  Qt::BlockingQueuedConnection);
     } else {
         std::optional<R> result;
         QMetaObject::invokeMethod(

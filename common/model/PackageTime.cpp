@@ -37,7 +37,7 @@ void delay(int Ms)
 {
     // The pauses belong to work that runs on a worker thread: the window's event loop runs on
     // meanwhile, so nothing here needs to process events.
-    QThread::msleep(static_cast<unsigned long>(Ms < 0 ? 0 : Ms));
+    QThread::msleep(static_cast<unsigned long>(Clock::realMs(Ms)));
 }
 
 } // namespace ksv

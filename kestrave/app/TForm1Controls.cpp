@@ -1,5 +1,6 @@
 #include "TForm1Controls.h"
 
+#include "Clock.h"
 #include "RunnerTexts.h"
 #include "widgets/BlinkingLabel.h"
 #include "widgets/HemisphereButton.h"
@@ -345,7 +346,7 @@ void TForm1Controls::build(QWidget* window)
     hidden->addWidget(GroupBox1);
 
     CloseTimer = named(new QTimer(window), "CloseTimer");
-    CloseTimer->setInterval(1000);
+    CloseTimer->setInterval(Clock::secondMs()); // one second of the platform's clock
 
     // ---------------------------------------------------------------- status bar
     auto* mainWindow = static_cast<QMainWindow*>(window);

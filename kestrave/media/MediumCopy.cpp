@@ -1,4 +1,5 @@
 #include "MediumCopy.h"
+#include "MediaLogging.h"
 
 #include "Clock.h"
 #include "Dialogs.h"
@@ -106,11 +107,18 @@ QString MediumCopy::VerifPresenceDskSinonDD(const QString& destination)
 
 bool MediumCopy::mediumPasses(QChar letter)
 {
-    if (CheckForDisk(QString(letter)) == 0)
+    if (CheckForDisk(QString(letter)) == 0) {
+        qCDebug(lcMedia) << "drive" << letter << ": no medium";
         return false;
-    if (IsDiskReadOnly(letter))
+    }
+    if (IsDiskReadOnly(letter)) {
+        qCDebug(lcMedia) << "drive" << letter << ": medium refuses writes";
         return false;
+    }
     m_label = ReadVolLabel(rootOf(letter));
+    qCDebug(lcMedia) << "drive" << letter << "label" << m_label.label << "writes" << m_label.writeCount
+                     << "weekday" << m_label.weekday << "today" << todayWeekday() << "rotating set"
+                     << rotatingSet;
     return todayWeekday() == m_label.weekday;
 }
 
@@ -120,6 +128,7 @@ MediumCopy::Prompt MediumCopy::AskForDisk(QChar letter)
                                      : MediaTexts::anyMedium();
     const Button answer = dialogs().message(MessageKind::Information, MediaTexts::putMedium(what, letter),
                                             {Button::Ok, Button::Cancel});
+    qCDebug(lcMedia) << "disk prompt for" << letter << "->" << buttonName(answer);
     if (answer != Button::Ok)
         return Prompt::Cancelled;
     delay(PromptPauseMs);
@@ -217,6 +226,8 @@ MediumCopy::Placement MediumCopy::CopieSupport(const QString& workArchive, const
         // Measured where the archive will land: the target's folder may be another mount.
         const qint64 free = FreeSpaceAt(targetPath.isEmpty() ? destination : folderOf(targetPath));
         log(MediaTexts::endCopyOnMedium(destination));
+        qCDebug(lcMedia) << "copy round" << round << workArchive << "size" << size << "to" << targetPath
+                         << "free" << free;
         if (free >= size) {
             m_host.setText(MediumCopyHost::Text::Caption, MediaTexts::copyOnMediumWait());
             m_host.addLine(MediumCopyHost::Line::Process, MediaTexts::copyingOnMedium());
@@ -232,6 +243,7 @@ MediumCopy::Placement MediumCopy::CopieSupport(const QString& workArchive, const
             answer =
                 dialogs().message(MessageKind::Warning, MediaTexts::fourOptions(sTailleFichier(workArchive)),
                                   {Button::Yes, Button::Cancel, Button::Abort, Button::Retry});
+        qCDebug(lcMedia) << "four options ->" << buttonName(answer);
         switch (answer) {
         case Button::Yes:
             return SpanFile(workArchive, destination, targetPath);
@@ -277,6 +289,7 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
         result = -9;
     }
 
+    qCInfo(lcMedia) << "copy" << workArchive << "to" << targetPath << "result" << result;
     if (result != 0) {
         const QString text = copyResultText(result, workArchive, targetPath);
         log(text);
@@ -342,7 +355,9 @@ MediumCopy::Placement MediumCopy::SpanFile(const QString& workArchive, const QSt
             m_host.addLine(MediumCopyHost::Line::Error, MediaTexts::spanFileError(result));
     }
 
+    qCDebug(lcMedia) << "cut handed to the cutting window:" << copy << "destination" << destination;
     const QString chosen = m_host.spanFile(copy, destination);
+    qCDebug(lcMedia) << "cutting window chose" << chosen;
     if (!chosen.trimmed().isEmpty())
         destination = chosen;
     m_host.destinationChanged(destination);

@@ -1,5 +1,6 @@
 #include "SplitRestorer.h"
 #include "InterfaceThread.h"
+#include "SplitLogging.h"
 
 #include "SplitTexts.h"
 #include "TBackupFile.h"
@@ -81,6 +82,7 @@ SplitRestorer::Outcome SplitRestorer::Restaurer(bool offerToRun)
     m_engine.setRestoreFullPath(false);
 
     // 3. The run.
+    qCInfo(lcSplit) << "restore" << m_state.source << "into" << m_state.destination;
     m_state.lastTarget.clear();
     setCaption(SplitTexts::copyOnMediumWait());
     m_state.outcome = m_engine.Restore(m_state.source, m_state.destination);
@@ -89,6 +91,9 @@ SplitRestorer::Outcome SplitRestorer::Restaurer(bool offerToRun)
         setCaption(SplitTexts::errorCopyOnMedium());
         m_state.outcome = false;
     }
+
+    qCInfo(lcSplit) << "restore" << (m_state.outcome ? "done" : "failed") << "engine status"
+                    << m_engine.LastStatus().code() << m_engine.LastStatus().message();
 
     // 4. The log line.
     m_context.log(m_state.outcome ? SplitTexts::restorationOk() : SplitTexts::restorationFailed());

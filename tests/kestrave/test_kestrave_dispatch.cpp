@@ -84,6 +84,8 @@ RunResult TestKestraveDispatch::run(const QStringList& args, const QStringList& 
     env.insert(QStringLiteral("KESTRAVE_HOME"), m_home);
     env.insert(QStringLiteral("KESTRAVE_DRIVES"), m_dir->filePath(QStringLiteral("drives.ini")));
     env.insert(QStringLiteral("KESTRAVE_NOW"), kNow.toString(Qt::ISODate));
+    // The auto-close countdown and the pauses count seconds of 10 ms: no run waits for real ones.
+    env.insert(QStringLiteral("KESTRAVE_SECOND_MS"), QStringLiteral("10"));
     env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
     env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), m_dir->filePath(QStringLiteral("transcript.txt")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -133,14 +135,17 @@ void TestKestraveDispatch::runs()
     writeText(m_home + QStringLiteral("/kestrave.log"), u"earlier run\n"_s);
     writeText(m_home + QStringLiteral("/Sas_Zip/ZipTmp0042.tmp"), u"x"_s);
     writeText(m_home + QStringLiteral("/Sas_Zip/daily.zip"), u"x"_s);
+    // 50 seconds of the test clock (10 ms each): long enough to tell a countdown from an
+    // immediate end, short in real time.
+    writeText(m_home + QStringLiteral("/kestrave.ini"), u"[general]\ntimeoutsec=50\n"_s);
 
     const RunResult r = run({argument});
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.standardError.trimmed().isEmpty() || !r.standardError.contains(QLatin1String("kestrave:")),
              qPrintable(r.standardError));
-    // timeoutsec=1: the run ends by itself through the auto-close timer.
-    QVERIFY2(r.elapsedMs >= 900, qPrintable(QString::number(r.elapsedMs)));
+    // The run ends by itself through the auto-close timer, after its 50 seconds.
+    QVERIFY2(r.elapsedMs >= 450, qPrintable(QString::number(r.elapsedMs)));
 
     const QStringList lines = readText(m_home + QStringLiteral("/kestrave.log")).split(QLatin1Char('\n'));
     const qsizetype at = lines.indexOf(header);

@@ -173,6 +173,8 @@ QProcessEnvironment TestKestraveDurability::environment() const
     env.insert(u"KESTRAVE_HOME"_s, m_home);
     env.insert(u"KESTRAVE_DRIVES"_s, m_dir->filePath(u"drives.ini"_s));
     env.insert(u"KESTRAVE_NOW"_s, u"2026-03-07T14:03:05"_s);
+    // The auto-close countdown and the pauses count seconds of 10 ms: no run waits for real ones.
+    env.insert(QStringLiteral("KESTRAVE_SECOND_MS"), QStringLiteral("10"));
     env.insert(u"KESTRAVE_UNATTENDED"_s, u"1"_s);
     env.insert(u"KESTRAVE_TRANSCRIPT"_s, m_dir->filePath(u"transcript.txt"_s));
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);

@@ -73,6 +73,8 @@ private:
         env.insert(QStringLiteral("KESTRAVE_HOME"), home());
         env.insert(QStringLiteral("KESTRAVE_DRIVES"), path(QStringLiteral("drives.ini")));
         env.insert(QStringLiteral("KESTRAVE_NOW"), now);
+        // The auto-close countdown and the pauses count seconds of 10 ms.
+        env.insert(QStringLiteral("KESTRAVE_SECOND_MS"), QStringLiteral("10"));
         env.insert(QStringLiteral("KESTRAVE_SCRIPT"), path(QStringLiteral("script.txt")));
         env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
         env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), path(QStringLiteral("transcript.txt")));

@@ -1,4 +1,5 @@
 #include "QueryRunner.h"
+#include "RunnerLogging.h"
 
 #include "ArchiveStatistics.h"
 #include "Clock.h"
@@ -165,6 +166,7 @@ void QueryRunner::log(const QString& line)
 
 void QueryRunner::cancelCompression()
 {
+    qCInfo(lcRunner) << "compression cancelled by the user";
     m_zip.setCancel(true);
     m_state.userCancel = true;
 }
@@ -213,6 +215,7 @@ void QueryRunner::fillIncludeList()
 
 void QueryRunner::OneRequete(const QString& section)
 {
+    qCInfo(lcRunner) << "numbered query" << section << "on thread" << QThread::currentThread()->objectName();
     m_allRun = false;
     LoadSetNbSection(section);
     log(RunnerStartup::runQueryHeader(Clock::now(), section));
@@ -232,6 +235,7 @@ void QueryRunner::OneRequete(const QString& section)
 
 void QueryRunner::AllArchives()
 {
+    qCInfo(lcRunner) << "all numbered queries on thread" << QThread::currentThread()->objectName();
     m_allRun = true;
     log(RunnerStartup::runAllHeader(Clock::now()));
     m_view.showWindow();
@@ -242,8 +246,12 @@ void QueryRunner::AllArchives()
             break;
         LoadSetNbSection(QString::number(n));
         const QString data = NativePath::of(m_query.dataFolder);
-        if (m_query.dataFolder.isEmpty() || data.isEmpty() || !QFileInfo(data).isDir())
+        if (m_query.dataFolder.isEmpty() || data.isEmpty() || !QFileInfo(data).isDir()) {
+            if (!m_query.dataFolder.isEmpty())
+                qCDebug(lcRunner) << "query" << n << "skipped: data folder" << m_query.dataFolder
+                                  << "is missing";
             continue;
+        }
         m_state.includeList.clear();
         fillIncludeList();
         GoForZip();
@@ -273,6 +281,7 @@ void QueryRunner::FichierKsv(const QString& argument)
     QString path = GetShellPathName(argument);
     if (!path.contains(QLatin1Char('.')))
         path += QStringLiteral(".KSV");
+    qCInfo(lcRunner) << "query file" << path << "on thread" << QThread::currentThread()->objectName();
     log(RunnerStartup::runKsvHeader(Clock::now(), path));
 
     const QString native = NativePath::of(path);
@@ -307,6 +316,8 @@ void QueryRunner::FichierKsv(const QString& argument)
     }
     m_state.includeList = resolveEntryLines(m_state.includeList, m_query.appFolder);
     m_state.excludeList = resolveEntryLines(m_state.excludeList, m_query.appFolder);
+    qCDebug(lcRunner) << "include" << m_state.includeList << "exclude" << m_state.excludeList
+                      << "application folder" << m_query.appFolder;
 
     m_view.showDestination(m_query.options.dest);
     m_view.pointAtDataPath();
@@ -477,6 +488,9 @@ void QueryRunner::GoForZip()
     m_targetPath = destination + Jour(m_state.settings.general.dm, m_query.options.date) + archiveFile;
     m_view.setDataPath(m_query.label);
     m_view.setTarget(m_targetPath);
+    qCDebug(lcRunner) << "archive" << m_query.options.arch << "data" << m_query.label << "destination"
+                      << destination << "work archive" << m_workArchive << "target" << m_targetPath
+                      << "update" << m_query.options.update << "sfx" << m_query.options.sfx;
 
     if (m_allRun && !nativeExists(folderPart(m_query.label)))
         return;
@@ -511,6 +525,8 @@ void QueryRunner::GoForZip()
 
     Zippage();
     RatioFilesStatusBar();
+    qCInfo(lcRunner) << "archive" << m_workArchive << (m_buildOk ? "built" : "not built") << "files"
+                     << m_filesProcessed << "last zip code" << m_lastZipError;
     if (!m_buildOk) {
         // Whatever lies in the work folder now is not today's archive (with update, it is the
         // one of the last run): nothing is copied and nothing is erased at the destination.
@@ -574,7 +590,10 @@ void QueryRunner::copyAndPurge(const QString& destination)
     }
 
     const QString destinationBefore = m_query.options.dest;
+    qCDebug(lcRunner) << "purge plan" << plan << "size" << size << "free" << free;
     const int result = copyToDestination();
+    qCDebug(lcRunner) << "copy result" << result << "destination" << m_query.options.dest << "target"
+                      << m_targetPath;
     // A copy moved to another drive (or cut over disks) leaves the destination as it was.
     const bool copied = result == 0 && m_query.options.dest == destinationBefore && m_targetPath == target &&
                         nativeExists(target);
@@ -712,6 +731,8 @@ int QueryRunner::addOnce()
     }
     // "Nothing to add" is judged by the archive at the end: in a query file another line may
     // still add files.
+    qCDebug(lcRunner) << "zip add" << m_zip.FSpecArgs() << "result" << result << "added" << m_zip.SuccessCnt()
+                      << "error" << m_zip.ErrCode() << m_zip.ErrMessage();
     if (result != 0 && result != ZipCode::NothingToDo)
         m_buildOk = false;
     m_filesProcessed += m_zip.SuccessCnt();

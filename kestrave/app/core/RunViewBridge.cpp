@@ -8,8 +8,7 @@ namespace ksv {
 namespace {
 
 // Shows a text in the view on the interface thread.
-template<class Setter, class Value>
-void postTo(RunView& view, Setter setter, Value value)
+template <class Setter, class Value> void postTo(RunView& view, Setter setter, Value value)
 {
     InterfaceThread::post([&view, setter, value = std::move(value)] { (view.*setter)(value); });
 }
