@@ -504,6 +504,8 @@ void TForm1::BtQuitter3DClick()
 {
     // The program does not quit while compressing: it only offers to cancel the compression.
     if (m_runner && m_runner->compressing()) {
+        // The compression waits for the answer, as it did when it ran on this thread.
+        const HoldGate::Scope paused(m_runner->compressionHold());
         if (dialogs().message(MessageKind::Warning, cancelCompressionQuestion(), {Button::Yes, Button::No}) ==
             Button::Yes)
             m_runner->cancelCompression();

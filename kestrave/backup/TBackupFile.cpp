@@ -223,6 +223,7 @@ void TBackupFile::askForDisk(quint16 diskId)
 
 void TBackupFile::checkStopRequest()
 {
+    m_hold.waitWhileHeld();
     if (m_stopRequested)
         m_continue = false;
 }

@@ -6,6 +6,7 @@
 #include "BufferedFileReader.h"
 #include "BufferedFileWriter.h"
 #include "FileListExpander.h"
+#include "HoldGate.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -142,6 +143,8 @@ public:
     bool Restore(const QString& SourceFile, const QString& DestDir);
     bool Busy() const { return m_busy; }
     void StopProcess() { m_stopRequested = true; }
+    // Held while a window asks whether to stop: the operation waits after its current block.
+    HoldGate& hold() { return m_hold; }
 
     // Reads a container's title, counts and entries without writing anything (volumes are
     // asked for like during a restore). Fails with the same codes and texts as Restore.
@@ -232,6 +235,7 @@ private:
     quint16 m_volumeNumber = 1;
     std::atomic<bool> m_busy = false;
     std::atomic<bool> m_stopRequested = false;
+    HoldGate m_hold;
     bool m_continue = false;
     int m_errorCode = 0;
     Status m_lastStatus;

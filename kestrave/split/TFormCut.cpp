@@ -324,6 +324,8 @@ void TFormCut::BackupFile1Progress(int percent)
 void TFormCut::CancelClick()
 {
     if (BackupFile1->Busy()) {
+        // The cut waits for the answer.
+        const HoldGate::Scope paused(BackupFile1->hold());
         if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No}) ==
             Button::No)
             return;

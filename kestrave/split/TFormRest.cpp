@@ -298,6 +298,8 @@ void TFormRest::BackupFile1Progress(int percent)
 void TFormRest::BttnQuitClick()
 {
     if (BackupFile1->Busy()) {
+        // The restoration waits for the answer.
+        const HoldGate::Scope paused(BackupFile1->hold());
         if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No}) ==
             Button::No)
             return;

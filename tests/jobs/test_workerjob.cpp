@@ -1,5 +1,6 @@
 // The worker job and the calls that carry a worker's requests to the interface thread.
 #include "Dialogs.h"
+#include "HoldGate.h"
 #include "InterfaceThread.h"
 #include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
@@ -153,8 +155,10 @@ private slots:
         WorkerJob job([&](WorkerJob&) {
             answers << dialogs().message(MessageKind::Warning, u"first"_s, {Button::Retry, Button::Cancel});
             // The window asks something of its own meanwhile (a key pressed during the run).
-            InterfaceThread::call([&] { answers << dialogs().message(MessageKind::Confirmation, u"window"_s,
-                                                                     {Button::Yes, Button::No}); });
+            InterfaceThread::call([&] {
+                answers << dialogs().message(MessageKind::Confirmation, u"window"_s,
+                                             {Button::Yes, Button::No});
+            });
             answers << dialogs().message(MessageKind::Confirmation, u"second"_s, {Button::Yes, Button::No});
             typed = dialogs().password(u"caption"_s, u"password"_s);
         });
@@ -199,6 +203,28 @@ private slots:
         PlatformEnvironment::reload();
         // The script's two answers, then the safe answer.
         QCOMPARE(answers, (QList<Button>{Button::Yes, Button::Ok, Button::Cancel}));
+    }
+
+    // Holds nest: the work may go on once every hold is released. A work waiting at the gate
+    // goes on when the interface thread releases it.
+    void holdGateWaitsForTheLastRelease()
+    {
+        HoldGate gate;
+        gate.waitWhileHeld(); // nobody holds it: returns at once
+        gate.hold();
+        gate.hold();
+        gate.release();
+        QVERIFY(gate.isHeld());
+        bool passed = false;
+        WorkerJob job([&](WorkerJob& self) {
+            self.reportMessage(u"at the gate"_s);
+            gate.waitWhileHeld();
+            passed = true;
+        });
+        connect(&job, &WorkerJob::message, this, [&] { gate.release(); });
+        job.exec();
+        QVERIFY(!gate.isHeld());
+        QVERIFY(passed);
     }
 
     // The program is told to quit while the work runs, which ends every event loop of the

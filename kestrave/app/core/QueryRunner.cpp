@@ -153,6 +153,7 @@ QueryRunner::QueryRunner(RunView& view, RunState& state, IniFile& settings, cons
     // handled there, and reach the window through the view.
     connect(&m_zip, &ZipMaster::OnProgress, this, &QueryRunner::ZipMaster1Progress, Qt::DirectConnection);
     connect(&m_zip, &ZipMaster::OnMessage, this, &QueryRunner::ZipMaster1Message, Qt::DirectConnection);
+    m_zip.setIdleHandler([this] { m_compressionHold.waitWhileHeld(); });
     m_zip.setSFXPath(QStringLiteral("ZipSFX.bin"));
     m_repaintClock.start();
 }

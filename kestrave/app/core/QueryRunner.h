@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurrentQuery.h"
+#include "HoldGate.h"
 #include "RunnerPaths.h"
 #include "ZipMaster.h"
 
@@ -80,6 +81,8 @@ public:
     bool compressing() const { return m_compressing; }
     // Asks the zip component to stop and marks the run cancelled by the user.
     void cancelCompression();
+    // Held while the window asks whether to cancel the compression: the component waits.
+    HoldGate& compressionHold() { return m_compressionHold; }
 
     // The zip component's events.
     void ZipMaster1Progress(int kind, const QString& fileName, qint64 size);
@@ -136,6 +139,7 @@ private:
     bool m_passwordOn = false;
     std::atomic<bool> m_awaitingChoice = false;
     std::atomic<bool> m_compressing = false;
+    HoldGate m_compressionHold;
     // The folder chosen at the window, handed to the waiting run.
     QMutex m_choiceMutex;
     QWaitCondition m_choiceMade;
