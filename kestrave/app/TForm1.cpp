@@ -379,7 +379,9 @@ void TForm1::runQueries(const std::function<void()>& run)
 {
     loadSettings();
     WorkerJob job([&run](WorkerJob&) { run(); });
+    m_runActive = true;
     job.exec();
+    m_runActive = false;
     if (!m_endRequested)
         startAutoClose();
 }
@@ -420,8 +422,9 @@ RunnerContext TForm1::runnerContext()
 
 void TForm1::Cut()
 {
-    // After a run the cutting window offers the run's archive, as when it does not fit.
-    if (m_runner && !m_arguments.isEmpty() && !m_runner->workArchive().isEmpty()) {
+    // After a run the cutting window offers the run's archive, as when it does not fit. During
+    // a run that archive belongs to the run: the window opens without it.
+    if (m_runner && !m_runActive && !m_arguments.isEmpty() && !m_runner->workArchive().isEmpty()) {
         m_runner->SpanFile();
         return;
     }

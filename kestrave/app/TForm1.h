@@ -182,6 +182,7 @@ private:
     int m_rightWidth = 0;
     int m_splitPosition = -1;                 // the path panel's splitter, once the settings placed it
     std::atomic<bool> m_endRequested = false; // read by runs on the worker
+    bool m_runActive = false;                 // a query run is on its worker
     int m_exitCode = 0;
     bool m_quitting = false;
     bool m_centred = false;
