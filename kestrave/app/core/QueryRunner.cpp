@@ -413,7 +413,7 @@ void QueryRunner::waitForApplicationChoice()
     m_awaitingChoice = !m_state.pathChosen;
     // The window's click hands the folder over and wakes the run; the end of the program wakes
     // it too, and the short timeout covers an end that came before the wait began.
-    while (!m_state.pathChosen && !m_view.endRequested())
+    while (m_awaitingChoice && !m_view.endRequested())
         m_choiceMade.wait(&m_choiceMutex, 100);
     m_awaitingChoice = false;
     m_query.appFolder = m_chosenFolder;
@@ -429,16 +429,22 @@ bool QueryRunner::chooseApplicationFolder(const QString& line)
 {
     if (line.isEmpty() || !m_argument.contains(QLatin1String(".KSV"), Qt::CaseInsensitive))
         return false;
-    {
+    // Only a click while the run waits for the folder chooses it; the question is asked all the
+    // same (the window's line said so), but a later click changes nothing in the run.
+    const bool choosing = m_awaitingChoice;
+    if (choosing) {
         QMutexLocker lock(&m_choiceMutex);
         m_chosenFolder = line;
-        if (!m_awaitingChoice)
-            m_query.appFolder = line;
     }
     const Button answer = dialogs().message(MessageKind::Information, applicationFolderSelected(line),
                                             {Button::Ok, Button::Cancel});
+    if (!choosing)
+        return true;
     QMutexLocker lock(&m_choiceMutex);
+    m_chosenFolder = line; // another click may have come in while the question was open
     m_state.pathChosen = answer == Button::Ok;
+    if (m_state.pathChosen)
+        m_awaitingChoice = false; // the wait is over: later clicks are no choice of it
     m_choiceMade.wakeAll();
     return true;
 }
