@@ -1,6 +1,5 @@
 #include "ArchiveManager.h"
 
-#include "BackgroundWork.h"
 #include "ManagerPaths.h"
 #include "ManagerTexts.h"
 
@@ -9,7 +8,10 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "InterfaceThread.h"
+#include "WorkerJob.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutexLocker>
 #include <QSet>
@@ -29,6 +31,19 @@ void tell(const QString& text, MessageKind kind = MessageKind::Plain, const QStr
 bool confirmed(const QString& text, MessageKind kind = MessageKind::Confirmation)
 {
     return dialogs().message(kind, text, {Button::Yes, Button::No}) == Button::Yes;
+}
+
+// Runs work on a worker thread and returns once it has ended, the interface thread serving its
+// events meanwhile (the windows stay painted and take Esc and Quit). Where no interface thread
+// runs an event loop (no application object) the work runs at once.
+void runOffInterface(const std::function<void()>& work)
+{
+    if (!QCoreApplication::instance() || !InterfaceThread::isCurrent()) {
+        work();
+        return;
+    }
+    WorkerJob job([&work](WorkerJob&) { work(); });
+    job.exec();
 }
 
 bool isFolderEntry(const QString& name)
@@ -53,6 +68,8 @@ ArchiveManager::ArchiveManager(QObject* parent) : QObject(parent)
             m_problems.append(text);
         },
         Qt::DirectConnection);
+    // The work waits at its next check while the window asks whether to stop it.
+    m_zip.setIdleHandler([this] { m_stopHold.waitWhileHeld(); });
 }
 
 ArchiveManager::~ArchiveManager() = default;
@@ -116,7 +133,7 @@ bool ArchiveManager::runEngine(const std::function<int()>& work)
     emit busyChanged(true);
     emit progress(0);
     int result = 0;
-    BackgroundWork::run([&] { result = work(); });
+    runOffInterface([&] { result = work(); });
     m_outcome.ran = true;
     m_outcome.failed = result != 0 || m_zip.ErrCode() != 0;
     m_outcome.cancelled = m_zip.Cancel();
@@ -406,7 +423,7 @@ void ArchiveManager::ClicBtn3dEXE(const SelfExtractorChoices& choices)
         return;
     emit minimiseRequested();
     const QString command = QLatin1Char('"') + archivePath() + QLatin1Char('"');
-    BackgroundWork::run([&] { WinExecAndWait32(command, 1, true); });
+    runOffInterface([&] { WinExecAndWait32(command, 1, true); });
     emit restoreRequested();
 }
 

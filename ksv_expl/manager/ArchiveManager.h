@@ -4,6 +4,8 @@
 #include "ZipEntry.h"
 #include "ZipMaster.h"
 
+#include "HoldGate.h"
+
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -15,7 +17,7 @@ namespace ksv {
 // What the archive manager does with its archive, without the window: extract, add, delete,
 // test and the two conversions, with their refusals and questions (through the dialogs
 // service) and their messages. The window reads its controls into the requests and shows
-// what the signals say. The engine's work runs off the interface thread (BackgroundWork), one
+// what the signals say. The engine's work runs off the interface thread (WorkerJob), one
 // operation at a time; requestStop() asks it to stop.
 //
 // Paths are in the system's DOS form when a drive holds them, native otherwise.
@@ -42,6 +44,9 @@ public:
 
     // Asks the running operation to stop at its next check (the window asks the user first).
     void requestStop();
+    // Held while the user is asked whether to stop: the work waits at its next check, so a Yes
+    // given meanwhile stops it before it changes anything more.
+    HoldGate& stopHold() { return m_stopHold; }
 
     struct ExtractRequest
     {
@@ -125,6 +130,7 @@ private:
     int m_fileCount = 0;
     bool m_busy = false;
     Outcome m_outcome;
+    HoldGate m_stopHold;
     QMutex m_problemsLock;
     QStringList m_problems;
 

@@ -108,6 +108,7 @@ bool TMainForm::refuseWhileBusy()
 
 void TMainForm::askStop()
 {
+    const HoldGate::Scope paused(m_manager.stopHold());
     if (dialogs().message(MessageKind::Warning, ManagerTexts::stopQuestion(), {Button::Yes, Button::No}) ==
         Button::Yes)
         m_manager.requestStop();
