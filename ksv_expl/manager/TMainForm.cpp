@@ -73,6 +73,7 @@ TMainForm::TMainForm(const QString& argument, QWidget* parent)
     // 7. The headings (the model's), the sort state and, with an argument, the list.
     m_model.sort(ContentsModel::Files, Qt::AscendingOrder);
     StringGrid1->arrowHeader()->setArrow(ContentsModel::Files, Qt::AscendingOrder);
+    m_refreshHeld = 0;
     if (!m_argument.path.isEmpty())
         refreshList();
 
@@ -371,12 +372,14 @@ void TMainForm::dropPaths(const QStringList& paths)
 {
     if (refuseWhileBusy())
         return;
+    ++m_refreshHeld;
     for (const QString& path : paths) {
         QString spec = ManagerPaths::shown(path);
         if (ManagerPaths::folderExists(spec))
             spec = AppendSlash(spec) + QStringLiteral("*.*");
         ZipAdd(spec);
     }
+    --m_refreshHeld;
     refreshList();
 }
 

@@ -224,6 +224,9 @@ private:
     QString m_command;
     QByteArray m_icon;
     bool m_busy = false;
+    // While above zero, new contents of the archive wait for one refresh at the end (the window
+    // being built, a drop of several files).
+    int m_refreshHeld = 1;
     bool m_quitting = false;
 };
 

@@ -77,6 +77,11 @@ void TMainForm::connectControls()
 
     connect(&m_manager, &ArchiveManager::busyChanged, this, [this](bool busy) { setBusy(busy); });
     connect(&m_manager, &ArchiveManager::progress, ProgressBar1, &QProgressBar::setValue);
+    // The list shows the new contents before the operation's message is read.
+    connect(&m_manager, &ArchiveManager::contentsChanged, this, [this] {
+        if (m_refreshHeld == 0)
+            refreshList();
+    });
     connect(&m_manager, &ArchiveManager::archivePathChanged, this, [this] { showArchivePath(); });
     connect(&m_manager, &ArchiveManager::minimiseRequested, this, [this] { showMinimized(); });
     connect(&m_manager, &ArchiveManager::restoreRequested, this, [this] {
@@ -174,7 +179,6 @@ void TMainForm::ZipAdd(const QString& spec)
     request.recurse = CbSubDir->isChecked();
     request.pathNames = CbPathNames->isChecked();
     m_manager.ZipAdd(request);
-    refreshList();
 }
 
 void TMainForm::Delete()
@@ -183,8 +187,6 @@ void TMainForm::Delete()
         return;
     const QStringList names = m_model.storedNames(StringGrid1->selectedRowNumbers());
     m_manager.Delete(names, CbConfirmDel->isChecked());
-    if (m_manager.lastOutcome().ran)
-        refreshList();
 }
 
 void TMainForm::Test()
@@ -199,7 +201,6 @@ void TMainForm::ClicBtn3dEXE()
     if (refuseWhileBusy())
         return;
     m_manager.ClicBtn3dEXE(selfExtractorChoices());
-    refreshList();
 }
 
 void TMainForm::ClicBtn3dZIP()
@@ -207,7 +208,6 @@ void TMainForm::ClicBtn3dZIP()
     if (refuseWhileBusy())
         return;
     m_manager.ClicBtn3dZIP();
-    refreshList();
 }
 
 void TMainForm::entryDoubleClick(int row)

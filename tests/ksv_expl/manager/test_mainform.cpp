@@ -15,6 +15,7 @@
 #include "SfxFormat.h"
 
 #include "support/Keyboard.h"
+#include "support/RecordingDialogs.h"
 #include "support/TextsShownWhole.h"
 
 #include <QAction>
@@ -251,6 +252,31 @@ private slots:
         QCOMPARE(m_fx->questions().last(),
                  askLine(u"confirmation"_s, u"Yes+No"_s, u"Delete selected file(s) ?"_s, u"No"_s));
         QCOMPARE(w->contents().entryCount(), 4);
+    }
+
+    // The message that ends an Add or a Delete is read over the new list, not the old one.
+    void listIsCurrentWhenTheOperationsMessageShows()
+    {
+        const QString archive = m_fx->makeArchive(u"a.zip"_s, fiveFiles());
+        auto w = open(u"-!"_s + archive);
+        auto* recording = new RecordingDialogs;
+        installDialogs(recording);
+        QList<int> rowsShown;
+        recording->beforeAnswer = [&](const RecordingDialogs::Question&) {
+            rowsShown.append(w->StringGrid1->model()->rowCount() - 1);
+        };
+        clickRow(*w, 0);
+        QTest::mouseClick(w->BtDel, Qt::LeftButton);
+        // A failed add (a file that is not there) says so over the list as it is.
+        w->ZipAdd(u"C:\\src\\missing.txt"_s);
+        writeFile(m_fx->c(u"src/new.txt"_s), "new");
+        w->CbConfirmAdd->setChecked(false);
+        w->ZipAdd(u"C:\\src\\new.txt"_s);
+        QCOMPARE(recording->texts().size(), 2);
+        QVERIFY2(recording->texts().at(0).startsWith(u"1 files deleted."_s),
+                 qPrintable(recording->texts().at(0)));
+        QCOMPARE(rowsShown, (QList<int>{4, 4}));
+        QCOMPARE(w->contents().entryCount(), 5);
     }
 
     void droppedFilesAreAddedOneByOne()
