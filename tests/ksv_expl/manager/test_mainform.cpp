@@ -4,6 +4,7 @@
 // conversions with every option and message kind, the icon choice, the settings, a stop
 // during long work, and the program the window makes, run in a console.
 
+#include "ArchiveManagerEntry.h"
 #include "EntryGrid.h"
 #include "IconFixtures.h"
 #include "ManagerTestSupport.h"
@@ -37,6 +38,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -770,6 +772,57 @@ private slots:
         QCOMPARE(filesBelow(temporary), (QStringList{u"Data/Sub/e.bin"_s, u"Data/c.txt"_s, u"Data/d.doc"_s,
                                                      u"a.txt"_s, u"b.txt"_s}));
         QCOMPARE(readFile(temporary + u"/Data/Sub/e.bin"_s), randomBytes(5000, 5));
+    }
+
+    // The add-on's entry: the window runs as the application's main window until Quit, for
+    // "-!" (extract) and "-&" (to a program) alike.
+    void entryPointRunsTheWindowUntilQuit()
+    {
+        const QString archive = m_fx->makeArchive(u"a.zip"_s, fiveFiles());
+        const auto runWith = [](const QString& argument, const std::function<void(TMainForm&)>& use) {
+            bool used = false;
+            QTimer::singleShot(0, qApp, [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* form = qobject_cast<TMainForm*>(top);
+                    if (form && form->isVisible() && QTest::qWaitForWindowExposed(form)) {
+                        used = true;
+                        use(*form);
+                        QTest::mouseClick(form->BtQuit, Qt::LeftButton);
+                        return;
+                    }
+                }
+                QCoreApplication::exit(99);
+            });
+            const int code = runArchiveManager(argument);
+            return used ? code : -1;
+        };
+
+        // "-!": the two largest entries after a sort on "Before", extracted.
+        const int extracted = runWith(u"-!"_s + archive, [&](TMainForm& w) {
+            clickHeader(w, ContentsModel::Before);
+            clickRow(w, 0);
+            clickRow(w, 1, Qt::ShiftModifier);
+            QTest::mouseClick(w.RbSelected, Qt::LeftButton);
+            w.ComboExtractPath->setEditText(u"C:\\out"_s);
+            m_fx->answer({u"Yes"_s});
+            QTest::mouseClick(w.BtExtract, Qt::LeftButton);
+        });
+        QCOMPARE(extracted, 0);
+        QCOMPARE(filesBelow(m_fx->c(u"out"_s)), (QStringList{u"Data/Sub/e.bin"_s, u"Data/d.doc"_s}));
+
+        // "-&": >> EXE, no test now; the program extracts headless in its console mode.
+        const int converted = runWith(u"-&"_s + archive, [&](TMainForm& w) {
+            m_fx->answer({u"No"_s});
+            QTest::mouseClick(w.BtToExe, Qt::LeftButton);
+        });
+        QCOMPARE(converted, 0);
+        const QString temporary = m_fx->box.makeFolder(u"tmp"_s);
+        const ProgramRun run = runProgram(m_fx->c(u"a.exe"_s), {u"--console"_s},
+                                          ProgramEnvironment().unattended().set(u"TMPDIR"_s, temporary),
+                                          RunOptions().in(m_fx->box.path()));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errText() + run.outText()));
+        QCOMPARE(filesBelow(temporary).size(), 5);
+        QCOMPARE(readFile(temporary + u"/Data/d.doc"_s), randomBytes(4000, 4));
     }
 
     void makeATestNowRunsTheProgramAndWaits()
