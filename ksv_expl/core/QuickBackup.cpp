@@ -28,6 +28,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ksv {
 
 namespace T = QuickBackupTexts;
@@ -50,6 +54,34 @@ bool nativeExists(const QString& path)
 {
     const QString native = NativePath::of(path);
     return !native.isEmpty() && QFileInfo::exists(native);
+}
+
+// Moves a finished archive onto the target when both lie on one file system and the target is
+// a plain file or absent (a link is followed by the copy instead). The archive's data was synced
+// when it was written; the rename is made durable by syncing the target's folder. False, with
+// nothing changed, when the move is not possible: the caller copies.
+bool moveArchive(const QString& from, const QString& to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    const QFileInfo target(to);
+    if (target.isSymLink() || (target.exists() && !target.isFile()))
+        return false;
+    struct stat source;
+    struct stat folder;
+    if (::stat(QFile::encodeName(from).constData(), &source) != 0 || !S_ISREG(source.st_mode) ||
+        ::stat(QFile::encodeName(target.absolutePath()).constData(), &folder) != 0 ||
+        source.st_dev != folder.st_dev)
+        return false;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    const int dir =
+        ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool isDriveRoot(const QString& folder)
@@ -241,6 +273,7 @@ void QuickBackup::ZipButGo()
     if (reserved) {
         // The statistics are taken in Zippage, right after the add.
         Zippage();
+        m_workArchiveSize = qMax<qint64>(TailleFichier(workArchive()), 0);
         if (m_buildOk && !m_cancelled)
             CopieSupport();
     } else if (m_cancelled) {
@@ -254,7 +287,6 @@ void QuickBackup::ZipButGo()
 
     // The work archive goes unless "Update" keeps it for the next run; a converted one goes back
     // to its ZIP form, which the next update needs.
-    m_workArchiveSize = qMax<qint64>(TailleFichier(workArchive()), 0);
     if (!options.update) {
         QFile::remove(NativePath::of(workArchive()));
     } else if (m_converted && nativeExists(workArchive())) {
@@ -285,6 +317,7 @@ void QuickBackup::prepareRun()
     m_pendingFiles.clear();
     m_converted = false;
     m_copied = false;
+    m_workArchiveSize = 0;
     m_view.setZippedFile(QString());
     m_view.setFinalInfos(QString());
     m_view.setFileCount(T::processedFiles());
@@ -477,10 +510,16 @@ void QuickBackup::CopieSupport()
         m_view.addErrorLine(T::notEnoughSpaceLog());
         return;
     }
-    // 4. The copy, off the interface thread.
+    // 4. The copy, off the interface thread. A work archive that goes after the run anyway and
+    // lies on the target's file system is moved there instead: the same archive arrives, without
+    // writing its bytes a second time.
     m_view.setCaption(T::copyCaption());
     int result = 0;
-    runEngineWork([this, work, final, &result] { result = m_zip.CopyFile(work, final); });
+    const bool move = !options.update;
+    runEngineWork([this, work, final, move, &result] {
+        if (!move || !moveArchive(NativePath::of(work), NativePath::of(final)))
+            result = m_zip.CopyFile(work, final);
+    });
     // 5., 6.
     if (result == CopyResult::InvalidSource)
         appendLog(T::invalidArchive(fileNamePart(work)));
