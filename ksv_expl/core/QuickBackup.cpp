@@ -100,10 +100,18 @@ QChar letterOf(const QString& path)
 QuickBackup::QuickBackup(QuickBackupView& view, QString argument, const ExplPaths& paths, QObject* parent)
     : QObject(parent), m_view(view), m_argument(std::move(argument)), m_paths(paths)
 {
-    // The engine reports from the thread that does the work; the window hears it here, on the
-    // interface thread, in the order it was sent.
-    connect(&m_zip, &ZipMaster::OnProgress, this, &QuickBackup::ZipMaster1Progress);
+    // The engine reports from the threads that do the work. Its messages are few and come here
+    // one by one; its progress (several events per file) is gathered there and taken in batches
+    // by the drain timer, in the order it was sent.
+    connect(
+        &m_zip, &ZipMaster::OnProgress, this,
+        [this](int kind, const QString& name, qint64 size) {
+            m_mailbox.post(kind, name, size, ZipMaster::ProgressUpdate);
+        },
+        Qt::DirectConnection);
     connect(&m_zip, &ZipMaster::OnMessage, this, &QuickBackup::ZipMaster1Message);
+    m_drainTimer.setInterval(RepaintIntervalMs);
+    connect(&m_drainTimer, &QTimer::timeout, this, &QuickBackup::drainProgress);
     m_zip.setSFXPath(QStringLiteral("ZipSFX.bin"));
     m_repaintClock.start();
 }
@@ -360,8 +368,20 @@ void QuickBackup::checkMedium()
 void QuickBackup::runEngineWork(const std::function<void()>& work)
 {
     m_busy = true;
+    m_drainTimer.start();
     BackgroundWork::run(work);
+    m_drainTimer.stop();
+    drainProgress();
     m_busy = false;
+}
+
+void QuickBackup::drainProgress()
+{
+    const QList<ProgressMailbox::Event> events = m_mailbox.take();
+    for (const ProgressMailbox::Event& e : events)
+        ZipMaster1Progress(e.kind, e.name, e.size);
+    if (!events.isEmpty())
+        flushProgress(true);
 }
 
 void QuickBackup::Zippage()
@@ -647,12 +667,10 @@ void QuickBackup::ZipMaster1Progress(int kind, const QString& fileName, qint64 s
         m_currentSize = size;
         m_currentDone = 0;
         m_labelsDirty = true;
-        flushProgress(m_processed == 1); // the first file shows at once
         break;
     case ZipMaster::ProgressUpdate:
         m_currentDone += size;
         m_labelsDirty = true;
-        flushProgress(false);
         break;
     case ZipMaster::EndOfBatch:
         flushProgress(true);

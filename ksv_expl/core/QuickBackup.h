@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExplPaths.h"
+#include "ProgressMailbox.h"
 #include "RunLog.h"
 #include "Settings.h"
 #include "ZipMaster.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 
@@ -114,11 +116,11 @@ public:
     void appendLog(const QString& text);
     ZipMaster& zip() { return m_zip; }
 
-    // The engine's events (on the interface thread).
+    // The engine's events (on the interface thread; the progress in batches, drainProgress).
     void ZipMaster1Progress(int kind, const QString& fileName, qint64 size);
     void ZipMaster1Message(int code, const QString& message);
 
-    // Labels are repainted from progress events at most this often (milliseconds).
+    // The engine's progress is taken, and the labels repainted, this often (milliseconds).
     static constexpr int RepaintIntervalMs = 50;
     // A run nobody answers ends: after this many disk prompts the last one counts as cancelled.
     static constexpr int MaxDiskPrompts = 20;
@@ -138,6 +140,7 @@ private:
     void InfosPASErreurs();
     void InfosDES_Erreurs();
     void flushProgress(bool force);
+    void drainProgress();
     QString nativeOfFile(const QString& fileName);
     // Runs engine work off the interface thread, with the busy state around it.
     void runEngineWork(const std::function<void()>& work);
@@ -146,6 +149,8 @@ private:
     QString m_argument;
     ExplPaths m_paths;
     ZipMaster m_zip;
+    ProgressMailbox m_mailbox;
+    QTimer m_drainTimer;
     RunLog m_log;
 
     QString m_sourceFolder;
