@@ -1,5 +1,6 @@
 #include "TEXPL_AboutBox.h"
 
+#include "Clock.h"
 #include "Dialogs.h"
 #include "ExplTexts.h"
 #include "HelpTexts.h"
@@ -93,8 +94,9 @@ TEXPL_AboutBox::TEXPL_AboutBox(QWidget* owner)
 void TEXPL_AboutBox::execute(QWidget* owner, int autoCloseMs)
 {
     TEXPL_AboutBox box(owner);
+    // Counted on the platform's clock, whose seconds tests shorten.
     if (autoCloseMs > 0)
-        QTimer::singleShot(autoCloseMs, &box, &QDialog::accept);
+        QTimer::singleShot(Clock::realMs(autoCloseMs), &box, &QDialog::accept);
     box.exec();
 }
 

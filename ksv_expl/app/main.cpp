@@ -1,4 +1,4 @@
-#include "ArchiveManagerStart.h"
+#include "ArchiveManagerEntry.h"
 #include "Dialogs.h"
 #include "Drives.h"
 #include "ExplStart.h"
@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     case ksv::ExplStart::RemoveAssociations:
         return ksv::ShellAssociations::removeAssociations() ? 0 : 1;
     case ksv::ExplStart::ArchiveManager:
-        return runArchiveManager(arguments.first());
+        return ksv::runArchiveManager(arguments.first());
     case ksv::ExplStart::QuickBackup:
         break;
     }

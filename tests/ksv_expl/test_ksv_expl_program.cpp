@@ -170,7 +170,6 @@ void TestKsvExplProgram::registerThenRemove()
     const ProgramRun registered = run({});
     QVERIFY2(registered.started && !registered.timedOut, qPrintable(registered.errText()));
     QCOMPARE(registered.exitCode, 0);
-    QVERIFY(registered.elapsedMs >= 900);
     const QString store = readText(native(u"config/kestrave/hkcr.ini"_s));
     QVERIFY2(store.contains(u"[Folder\\shell\\Files To &Zip\\command]\r\n@=\""_s +
                             programPath(u"ksv_expl"_s) + u"\" -#\"%1\""_s),

@@ -1,12 +1,15 @@
 // Built when the archive manager is not part of the program: such a start says so and ends.
-#include "ArchiveManagerStart.h"
+#include "ArchiveManagerEntry.h"
 
 #include "Dialogs.h"
 #include "ExplTexts.h"
 
+namespace ksv {
+
 int runArchiveManager(const QString& argument)
 {
-    ksv::dialogs().message(ksv::MessageKind::Information, ksv::ExplTexts::archiveManagerMissing(argument),
-                           {ksv::Button::Ok});
+    dialogs().message(MessageKind::Information, ExplTexts::archiveManagerMissing(argument), {Button::Ok});
     return 1;
 }
+
+} // namespace ksv
