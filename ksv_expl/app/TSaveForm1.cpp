@@ -233,7 +233,19 @@ void TSaveForm1::ZipButGo()
     if (m_backup->running())
         return;
     optionsFromControls();
+    // The names, the target and the options stay as they were when "Zip" was pressed: the run
+    // copies the archive it built to the target it announced. Quit, Details and Help still work.
+    const QList<QWidget*> inputs{EdArchiveName, ComboWildCar,
+                                 ComboPath,     BttnDelComboPath,
+                                 BttnBrowse,    findChild<QWidget*>(QStringLiteral("GbOptions")),
+                                 ZipBut};
+    for (QWidget* input : inputs)
+        input->setEnabled(false);
+    FormatDate->setEnabled(false);
     m_backup->ZipButGo();
+    for (QWidget* input : inputs)
+        input->setEnabled(true);
+    FormatDate->setEnabled(true);
 }
 
 void TSaveForm1::CkBtt3DQuitter()
@@ -418,8 +430,10 @@ void TSaveForm1::setClientWidth(int width)
     m_narrowWidth = narrow;
     m_wideWidth = narrow + (WideWidth - NarrowWidth) * qMax(narrow, NarrowWidth) / NarrowWidth;
     m_mainColumn->setFixedWidth(narrow);
-    const int height = qMax(m_clientHeight * narrow / NarrowWidth, m_mainColumn->sizeHint().height()) +
-                       statusBar()->sizeHint().height();
+    QLayout* column = m_mainColumn->layout();
+    const int needed =
+        column->hasHeightForWidth() ? column->totalHeightForWidth(narrow) : m_mainColumn->sizeHint().height();
+    const int height = qMax(m_clientHeight * narrow / NarrowWidth, needed) + statusBar()->sizeHint().height();
     setFixedSize(m_wide ? m_wideWidth : m_narrowWidth, height);
 }
 

@@ -165,11 +165,8 @@ void TSaveForm1::buildControls()
 
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
-    // The "Zip" button: round, teal, a bold 16-point caption, 90 by 90 (at 96 dots per inch; it
-    // grows with the fonts on a screen with more).
-    const qreal dpi = m_mainColumn->logicalDpiY();
-    const int diameter = dpi > 96 ? qRound(90 * dpi / 96) : 90;
-    ZipBut = named(new HemisphereButton(T::zipButton(), m_mainColumn, diameter), "ZipBut");
+    // The "Zip" button: round, teal, a bold 16-point caption, 90 by 90.
+    ZipBut = named(new HemisphereButton(T::zipButton(), m_mainColumn, 90), "ZipBut");
     QPalette teal = ZipBut->palette();
     teal.setColor(QPalette::Button, QColor(0, 128, 128));
     teal.setColor(QPalette::ButtonText, Qt::white);
@@ -190,7 +187,7 @@ void TSaveForm1::buildControls()
     for (QPushButton* b : {BtDetails, BtHelp})
         b->setAutoDefault(false);
     Image1 = named(new QLabel(m_mainColumn), "Image1");
-    Image1->setFixedSize(diameter * 32 / 90, diameter * 32 / 90);
+    Image1->setFixedSize(32, 32);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setCursor(Qt::PointingHandCursor);
     Hints::set(Image1, T::pictureHint());
@@ -208,8 +205,9 @@ void TSaveForm1::buildControls()
     main->addLayout(commands);
 
     // What a run shows: counts, the file being zipped, progress, the final word.
+    // No frame: at fractional screen scales a frame's edge falls between pixels and vanishes.
     auto* runArea = named(new QFrame(m_mainColumn), "PnRun");
-    runArea->setFrameShape(QFrame::StyledPanel);
+    runArea->setFrameShape(QFrame::NoFrame);
     auto* run = new QGridLayout(runArea);
     run->setContentsMargins(6, 3, 6, 3);
     run->setHorizontalSpacing(6);
@@ -227,7 +225,11 @@ void TSaveForm1::buildControls()
     ProgressBar1->hide();
     Lb3dFinalInfos = caption(QString(), runArea, "Lb3dFinalInfos");
     Lb3dFinalInfos->setFont(bold);
-    Lb3dFinalInfos->setMinimumHeight(Lb3dFinalInfos->fontMetrics().height());
+    // The final word wraps inside the column instead of widening it, in room kept for two lines
+    // so that nothing moves when it comes.
+    Lb3dFinalInfos->setWordWrap(true);
+    Lb3dFinalInfos->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Lb3dFinalInfos->setMinimumHeight(2 * Lb3dFinalInfos->fontMetrics().lineSpacing());
     run->addWidget(LbFileNbProcess, 0, 0);
     run->addWidget(ProgressBar1, 0, 1);
     run->addWidget(LbFileBgZipd, 1, 0, 1, 2);

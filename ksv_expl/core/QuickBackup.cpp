@@ -1,7 +1,6 @@
 #include "QuickBackup.h"
 
 #include "ArchiveStatistics.h"
-#include "BackgroundWork.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "DiskEject.h"
@@ -9,6 +8,7 @@
 #include "Drives.h"
 #include "ExplStart.h"
 #include "IniFile.h"
+#include "InterfaceThread.h"
 #include "NativePath.h"
 #include "PackageFiles.h"
 #include "PackageLaunchers.h"
@@ -22,11 +22,16 @@
 #include "SfxFormat.h"
 #include "SystemActions.h"
 #include "WorkFolderLocks.h"
+#include "WorkerJob.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +89,28 @@ bool moveArchive(const QString& from, const QString& to)
     return true;
 }
 
+// Why a copy to `final` (DOS form) failed, in words, from the engine's result code and a look at
+// the target's folder.
+QString copyFailureReason(int result, const QString& final)
+{
+    const QString target = NativePath::of(final);
+    const QString folder = QFileInfo(target).absolutePath();
+    if (result == CopyResult::InvalidSource)
+        return QStringLiteral("the work archive is missing or damaged");
+    if (target.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("the folder does not exist");
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (result == CopyResult::ReadWriteError) {
+        const qint64 free = FreeSpaceAt(final);
+        return free >= 0 ? QStringLiteral("read or write error, %1 bytes free on the medium").arg(free)
+                         : QStringLiteral("read or write error");
+    }
+    if (result == CopyResult::CannotCreate)
+        return QStringLiteral("the file cannot be created there");
+    return QStringLiteral("the copy was stopped");
+}
+
 bool isDriveRoot(const QString& folder)
 {
     return folder.size() <= 3 && folder.contains(QLatin1String(":\\"));
@@ -112,6 +139,9 @@ QuickBackup::QuickBackup(QuickBackupView& view, QString argument, const ExplPath
     connect(&m_zip, &ZipMaster::OnMessage, this, &QuickBackup::ZipMaster1Message);
     m_drainTimer.setInterval(RepaintIntervalMs);
     connect(&m_drainTimer, &QTimer::timeout, this, &QuickBackup::drainProgress);
+    // While the window asks whether to stop, the engine waits at its next check, as it did when
+    // it ran on the window's own thread.
+    m_zip.setIdleHandler([this] { m_hold.waitWhileHeld(); });
     m_zip.setSFXPath(QStringLiteral("ZipSFX.bin"));
     m_repaintClock.start();
 }
@@ -272,12 +302,19 @@ void QuickBackup::ZipButGo()
 
     // A runner building an archive of the same name in the work folder would write over this
     // one's work archive: the two take turns.
+    // The wait runs off the interface thread: Quit can stop it.
     WorkArchiveLock lock;
-    m_busy = true;
-    const bool reserved = lock.acquire(
-        m_paths.workFolder, m_archiveName, [this] { return !m_cancelled; },
-        [this] { appendLog(WorkArchiveLock::waitingText(m_archiveName)); }, [] { delay(200); });
-    m_busy = false;
+    bool reserved = false;
+    const QString baseName = m_archiveName;
+    runEngineWork([this, &lock, &reserved, baseName] {
+        reserved = lock.acquire(
+            m_paths.workFolder, baseName, [this] { return !m_cancelled; },
+            [this, baseName] {
+                InterfaceThread::post(
+                    [this, baseName] { appendLog(WorkArchiveLock::waitingText(baseName)); });
+            },
+            [] { QThread::msleep(200); });
+    });
     if (reserved) {
         // The statistics are taken in Zippage, right after the add.
         Zippage();
@@ -369,7 +406,8 @@ void QuickBackup::runEngineWork(const std::function<void()>& work)
 {
     m_busy = true;
     m_drainTimer.start();
-    BackgroundWork::run(work);
+    WorkerJob job([&work](WorkerJob&) { work(); });
+    job.exec();
     m_drainTimer.stop();
     drainProgress();
     m_busy = false;
@@ -527,6 +565,7 @@ void QuickBackup::CopieSupport()
     if (free < size) {
         dialogs().message(MessageKind::Information, T::notEnoughSpace(), {Button::Ok});
         appendLog(T::notEnoughSpaceLog());
+        appendLog(T::notEnoughSpaceDetail(final, size, free));
         m_view.addErrorLine(T::notEnoughSpaceLog());
         return;
     }
@@ -535,7 +574,8 @@ void QuickBackup::CopieSupport()
     // writing its bytes a second time.
     m_view.setCaption(T::copyCaption());
     int result = 0;
-    const bool move = !options.update;
+    // A medium that refuses writes gets the copy, which says so.
+    const bool move = !options.update && DosPath::writable(target);
     runEngineWork([this, work, final, move, &result] {
         if (!move || !moveArchive(NativePath::of(work), NativePath::of(final)))
             result = m_zip.CopyFile(work, final);
@@ -548,15 +588,18 @@ void QuickBackup::CopieSupport()
         m_view.addErrorLine(T::prematureCancel());
         appendLog(T::prematureCancel());
     } else if (result != 0) {
-        m_view.addErrorLine(T::copyError(result));
+        const QString line = T::copyError(result, final, copyFailureReason(result, final));
+        m_view.addErrorLine(line);
+        appendLog(line);
         m_view.setFinalInfos(T::storageError());
     } else {
         m_copied = true;
         m_view.setFinalInfos(T::endOfProcess());
         m_view.setCaption(T::endOfCopyCaption());
     }
-    // 7.
-    appendLog(T::creationOf(fileNamePart(final), qMax<qint64>(TailleFichier(final), 0), nativeExists(final)));
+    // 7. An archive of the same name from an earlier run is not this run's copy.
+    appendLog(T::creationOf(fileNamePart(final), qMax<qint64>(TailleFichier(final), 0),
+                            m_copied && nativeExists(final)));
 }
 
 void QuickBackup::InfosErreurs()
@@ -710,6 +753,9 @@ void QuickBackup::ZipMaster1Message(int code, const QString& message)
 
 bool QuickBackup::askCancel()
 {
+    // The engine holds still while the question is open: a Yes given when the work would have
+    // ended meanwhile still stops the run.
+    const HoldGate::Scope paused(m_hold);
     if (dialogs().message(MessageKind::Warning, T::cancelCompression(), {Button::Yes, Button::No}) !=
         Button::Yes)
         return false;

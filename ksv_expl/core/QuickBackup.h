@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExplPaths.h"
+#include "HoldGate.h"
 #include "ProgressMailbox.h"
 #include "RunLog.h"
 #include "Settings.h"
@@ -25,7 +26,7 @@ class QuickBackupView;
 // through QuickBackupView and hands the user's gestures to it.
 //
 // The compression, the self-extracting conversion and the copy run on a thread of their own
-// (BackgroundWork); the interface thread keeps serving the window meanwhile, so Quit and Esc can
+// (WorkerJob); the interface thread keeps serving the window meanwhile, so Quit and Esc can
 // ask to cancel. The engine writes every archive through a temporary file, so a cancel never
 // leaves half an archive.
 class QuickBackup : public QObject
@@ -150,6 +151,7 @@ private:
     ExplPaths m_paths;
     ZipMaster m_zip;
     ProgressMailbox m_mailbox;
+    HoldGate m_hold;
     QTimer m_drainTimer;
     RunLog m_log;
 

@@ -297,6 +297,13 @@ inline QString notEnoughSpaceLog()
 {
     return QStringLiteral("Not enough space on disk. Cancel...");
 }
+// Which archive did not fit, and by how much.
+inline QString notEnoughSpaceDetail(const QString& target, qint64 needed, qint64 free)
+{
+    return QStringLiteral("   ") + target + QStringLiteral(" : ") + QString::number(needed) +
+           QStringLiteral(" bytes needed, ") + QString::number(qMax<qint64>(free, 0)) +
+           QStringLiteral(" free");
+}
 inline QString copyCaption()
 {
     return QStringLiteral("- Copy on medium...Wait ");
@@ -306,9 +313,11 @@ inline QString invalidArchive(const QString& workArchiveName)
     return QStringLiteral("Invalid or noexistent Archive") + workArchiveName + QStringLiteral(" ") +
            errorsMark();
 }
-inline QString copyError(int result)
+// The result code, then which file could not be written and why.
+inline QString copyError(int result, const QString& target, const QString& reason)
 {
-    return QStringLiteral("Error copy on medium. : ") + QString::number(result);
+    return QStringLiteral("Error copy on medium. : ") + QString::number(result) + QStringLiteral(" (") +
+           target + QStringLiteral(" : ") + reason + QStringLiteral(")");
 }
 inline QString storageError()
 {

@@ -122,6 +122,7 @@ private slots:
     void updateKeepsWorkArchive();
     void noMediumThenCancel();
     void tooLittleFreeSpace();
+    void copyRefusedKeepsOlderArchive();
     void nothingToZip();
     void autoClose_data();
     void autoClose();
@@ -372,6 +373,30 @@ void TestQuickBackup::tooLittleFreeSpace()
     QVERIFY(log.contains(T::notEnoughSpaceLog()));
     QVERIFY(!log.contains(T::dataSavingOk()));
     QVERIFY(!QFileInfo::exists(native(u"c/Kestrave/Sas_Zip/Data.zip"_s)));
+}
+
+void TestQuickBackup::copyRefusedKeepsOlderArchive()
+{
+    // Today's archive from an earlier run is on the target, which now refuses writes.
+    QVERIFY(writeText(native(u"e/Backups/0503Data.Zip"_s), u"earlier"_s));
+    QVERIFY(DriveTable()
+                .fixed(u'C', native(u"c"_s))
+                .fixed(u'E', native(u"e"_s))
+                .readOnly()
+                .install(m_box->drivesFile()));
+    auto backup = started(u"-#C:\\Data"_s);
+    QVERIFY(backup);
+    backup->ZipButGo();
+    QCOMPARE(readText(native(u"e/Backups/0503Data.Zip"_s)), u"earlier"_s);
+    // Said as a failure naming the file, never as this run's copy.
+    QCOMPARE(m_view.errors.size(), 1);
+    QVERIFY2(m_view.errors.first().startsWith(u"Error copy on medium. : -1 (E:\\Backups\\0503Data.Zip : "_s),
+             qPrintable(m_view.errors.first()));
+    QCOMPARE(m_view.caption, T::failureCaption());
+    const QStringList log = backup->log().lines();
+    QVERIFY(log.contains(m_view.errors.first()));
+    QVERIFY(log.contains(T::creationOf(u"0503Data.Zip"_s, 7, false)));
+    QVERIFY(!log.contains(T::dataSavingOk()));
 }
 
 void TestQuickBackup::nothingToZip()

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -159,10 +160,14 @@ void TestSaveForm::escDuringRun()
     m_dialogs->answers = {Button(answer)};
     // Esc as soon as the engine is at work.
     bool pressed = false;
+    bool namesLocked = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &form, [&] {
         if (!pressed && form.backup().busy()) {
             pressed = true;
+            // The names and the target stay as announced while the run uses them.
+            namesLocked = !form.EdArchiveName->isEnabled() && !form.ComboPath->isEnabled() &&
+                          !form.CBExe->isEnabled() && !form.ZipBut->isEnabled();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     });
@@ -170,6 +175,8 @@ void TestSaveForm::escDuringRun()
     form.ZipButGo();
     poll.stop();
     QVERIFY(pressed);
+    QVERIFY(namesLocked);
+    QVERIFY(form.EdArchiveName->isEnabled() && form.ComboPath->isEnabled() && form.ZipBut->isEnabled());
     QCOMPARE(m_dialogs->texts(), QStringList{T::cancelCompression()});
     QCOMPARE(m_dialogs->asked.first().buttons, (Buttons{Button::Yes, Button::No}));
     // The window stays whatever the answer.
@@ -370,13 +377,35 @@ void TestSaveForm::textsShownWhole()
 {
     // The path labels and the status bar cut long texts on purpose (their tooltips hold them).
     const QStringList cut{u"LbFileRep2Sav"_s, u"LbFileDest"_s, u"LbFileBgZipd"_s, u"StatusPanel"_s};
+    // A removable target: the run ends with the longest of the final words.
+    writeSettings(u"[HistoryShelDir]\nn0=A:\\\nlast=A:\\\n"_s);
     TSaveForm1 form(u"-#C:\\Data"_s);
     QVERIFY(form.start());
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(clippedTexts(&form, cut).join(u"; "_s), QString());
+    const QWidget* zip = form.ZipBut;
+    const QPoint zipAt = zip->mapTo(&form, QPoint());
     form.ZipButGo();
+    QCOMPARE(form.Lb3dFinalInfos->text(), T::removableWarning());
+    QCOMPARE(clippedTexts(&form, cut).join(u"; "_s), QString());
     form.DetailsClick();
     QCOMPARE(clippedTexts(&form, cut).join(u"; "_s), QString());
+    // The narrow form's controls stay where they were: the final word and the wide form do not
+    // push them.
+    QCOMPARE(zip->mapTo(&form, QPoint()), zipAt);
+    // Every control lies whole inside the window, the run's panel below the buttons.
+    for (const QString& line : layoutSnapshot(&form).mid(1)) {
+        const QStringList parts = line.split(u' ');
+        const QStringList at = parts.at(1).split(u',');
+        const QStringList size = parts.at(2).split(u'x');
+        const QRect r(at.at(0).toInt(), at.at(1).toInt(), size.at(0).toInt(), size.at(1).toInt());
+        QVERIFY2(form.rect().contains(r), qPrintable(line + u" outside "_s + layoutSnapshot(&form).first()));
+    }
+    const QWidget* run = form.findChild<QWidget*>(u"PnRun"_s);
+    QVERIFY(run->isVisible());
+    QVERIFY(run->mapTo(&form, QPoint()).y() >=
+            form.BtDetails->mapTo(&form, QPoint()).y() + form.BtDetails->height());
+    QVERIFY(run->mapTo(&form, QPoint(0, run->height())).y() <= form.statusBar()->mapTo(&form, QPoint()).y());
     form.close();
 }
 
