@@ -394,6 +394,8 @@ void QuickBackup::checkMedium()
                                                              {Button::Ok, Button::Cancel}) == Button::Ok;
         if (!again) {
             m_target = T::driveC();
+            // The warning about removable media follows the target the archive goes to.
+            m_removable = driveServices().driveType(QLatin1Char('C')) == DriveType::Removable;
             m_view.showTarget(m_target);
             UpdateDestination();
             break;

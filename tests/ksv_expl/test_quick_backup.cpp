@@ -348,6 +348,8 @@ void TestQuickBackup::noMediumThenCancel()
     QCOMPARE(m_view.shownTarget, u"C:\\"_s);
     QVERIFY(QFileInfo::exists(native(u"c/0503Data.Zip"_s)));
     QCOMPARE(m_view.errors, QStringList());
+    // Drive C is no removable medium: no warning about one.
+    QCOMPARE(m_view.finalInfos, T::endOfProcess());
 }
 
 void TestQuickBackup::tooLittleFreeSpace()
