@@ -4,8 +4,11 @@
 #include "PlatformTexts.h"
 #include "Transcript.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 
 #include <optional>
 
@@ -28,6 +31,8 @@ public:
         const QString& path = PlatformEnvironment::current().scriptFile;
         if (!m_loaded || path != m_path)
             load(path);
+        while (m_next < m_lines.size() && isWait(m_lines.at(m_next).text))
+            waitFor(m_lines.at(m_next++).text.mid(5).trimmed());
         if (m_next >= m_lines.size())
             return std::nullopt;
         return m_lines.at(m_next++);
@@ -36,6 +41,22 @@ public:
     void restart() { m_loaded = false; }
 
 private:
+    static bool isWait(const QString& line)
+    {
+        return line.startsWith(QLatin1String("wait:"), Qt::CaseInsensitive);
+    }
+
+    // The scripted person takes their time, as one changing a disk does: the question waits
+    // until the named file exists (a minute at most), so a test can act on the medium while the
+    // program is held at the question.
+    static void waitFor(const QString& file)
+    {
+        Transcript::recordAction(QStringLiteral("script"), QStringLiteral("waiting for ") + file);
+        const QDeadlineTimer deadline(60000);
+        while (!QFileInfo::exists(file) && !deadline.hasExpired())
+            QThread::msleep(5);
+    }
+
     void load(const QString& path)
     {
         m_path = path;

@@ -10,6 +10,8 @@ namespace ksv {
 //   text:<value>                                an input or password box, confirmed with <value>
 //   path:<path>                                 a file or folder dialog (DOS or native path)
 //   cancel                                      an input box or dialog cancelled (Cancel button)
+//   wait:<file>                                 no answer: the next question waits until <file>
+//                                               exists (a minute at most), noted in the transcript
 // "OK" also confirms an input box with its initial text. When the script is exhausted, or
 // there is none, every question gets its safe answer (Cancel, else No, else OK; input boxes and
 // dialogs cancelled). A line that does not fit its question is used up, the question gets its

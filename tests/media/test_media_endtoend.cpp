@@ -199,20 +199,22 @@ private slots:
     void tooLargeArchiveIsCutOverTwoDisks()
     {
         QVERIFY(writeFile(path(QStringLiteral("c/Data/big.bin")), randomBytes(2000000, 17)));
+        // The scripted person holds the prompt for the second disk until the first one is taken
+        // out and an empty one put in, so the disk never changes under a piece being written.
+        const QString swapped = path(QStringLiteral("swapped"));
         int disks = 0;
-        int promptsSeen = 0;
         const auto swapDisks = [&] {
-            const int prompts = transcript().filter(QStringLiteral("|Insert a formatted disk.")).size();
-            while (promptsSeen < prompts) {
-                ++promptsSeen;
-                ++disks;
-                QDir().rename(path(QStringLiteral("a")), path(QStringLiteral("disk%1").arg(disks)));
-                QDir().mkpath(path(QStringLiteral("a")));
-            }
+            if (disks > 0 || transcript().filter(QStringLiteral("act|script|waiting for ")).isEmpty())
+                return;
+            disks = 1;
+            QDir().rename(path(QStringLiteral("a")), path(QStringLiteral("disk1")));
+            QDir().mkpath(path(QStringLiteral("a")));
+            writeFile(swapped, "");
         };
-        QVERIFY(runKestrave(
-            {QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")},
-            swapDisks));
+        QVERIFY(runKestrave({QStringLiteral("Yes"), QStringLiteral("wait:") + swapped, QStringLiteral("OK"),
+                             QStringLiteral("OK"), QStringLiteral("OK")},
+                            swapDisks));
+        QCOMPARE(disks, 1);
 
         const QStringList asked = transcript().filter(QStringLiteral("ask|"));
         QVERIFY2(asked.size() >= 2, qPrintable(asked.join(QLatin1Char('\n'))));
