@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include "CommandLine.h"
 
-// Each command family takes the arguments after its name ("zip", "container") and returns the
-// process exit code: 0 success, 1 the operation failed, 2 bad usage. Messages go to stderr.
-int runZipCommand(const QStringList& args);
-int runContainerCommand(const QStringList& args);
-QString zipCommandHelp();
-QString containerCommandHelp();
+// The command families of ksvtool, each defined in its own file; main() lists them.
+const ksv::tool::CommandFamily& zipCommands();
+const ksv::tool::CommandFamily& containerCommands();

@@ -13,25 +13,11 @@
 namespace {
 
 using ksv::TBackupFile;
-
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-int usageError(const QString& message)
-{
-    err() << "ksvtool container: " << message << "\n" << containerCommandHelp();
-    err().flush();
-    return 2;
-}
+using ksv::tool::Arguments;
+using ksv::tool::CommandFamily;
+using ksv::tool::Option;
+using ksv::tool::standardError;
+using ksv::tool::standardOutput;
 
 // A path for the engine: DOS paths pass unchanged, native paths become DOS paths through the
 // drive table; a native path outside every drive stays native when allowNative is set.
@@ -63,79 +49,10 @@ std::optional<QString> engineSpecification(const QString& spec, QString& error)
     return *path + suffix;
 }
 
-struct Options
-{
-    QStringList positional;
-    QString maxSize;
-    QString level;
-    QString title;
-    QString restoreMode;
-    bool saveFileId = false;
-    bool incremental = false;
-    bool clearArchiveFlag = false;
-    bool fullPath = false;
-    bool yes = false;
-    bool help = false;
-};
-
-std::optional<Options> parseOptions(const QStringList& args, const QStringList& valueOptions,
-                                    const QStringList& flagOptions, QString& error)
-{
-    Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-        } else if (a == QLatin1String("--")) {
-            o.positional += args.mid(i + 1);
-            break;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            QString name = a;
-            QString value;
-            const qsizetype eq = a.indexOf(QLatin1Char('='));
-            const bool inlineValue = eq > 0;
-            if (inlineValue) {
-                name = a.left(eq);
-                value = a.mid(eq + 1);
-            }
-            if (valueOptions.contains(name)) {
-                if (!inlineValue) {
-                    if (i + 1 >= args.size()) {
-                        error = QStringLiteral("option %1 needs a value").arg(name);
-                        return std::nullopt;
-                    }
-                    value = args.at(++i);
-                }
-                if (name == QLatin1String("--max-size"))
-                    o.maxSize = value;
-                else if (name == QLatin1String("--level"))
-                    o.level = value;
-                else if (name == QLatin1String("--title"))
-                    o.title = value;
-                else if (name == QLatin1String("--restore-mode"))
-                    o.restoreMode = value;
-            } else if (flagOptions.contains(name) && !inlineValue) {
-                o.saveFileId |= name == QLatin1String("--save-file-id");
-                o.incremental |= name == QLatin1String("--incremental");
-                o.clearArchiveFlag |= name == QLatin1String("--clear-archive-flag");
-                o.fullPath |= name == QLatin1String("--full-path");
-                o.yes |= name == QLatin1String("--yes");
-            } else {
-                error = QStringLiteral("unknown option %1").arg(a);
-                return std::nullopt;
-            }
-        } else {
-            o.positional << a;
-        }
-    }
-    return o;
-}
-
 void reportErrorsOnStderr(TBackupFile& engine)
 {
     engine.setOnError([](TBackupFile*, qint32 code, const QString& text) {
-        err() << "ksvtool container: error " << code << ": " << text << "\n";
-        err().flush();
+        standardError() << "ksvtool container: error " << code << ": " << text << "\n" << Qt::flush;
     });
 }
 
@@ -152,210 +69,188 @@ void answerDiskRequests(TBackupFile& engine, bool restoring, const QString& firs
             ksv::DosPath::isDosAbsolute(firstVolume) ? ksv::DosPath::toNative(firstVolume) : firstVolume;
         const QString volume = TBackupFile::VolumeName(native, diskId);
         Continue = QFileInfo(volume).isFile();
-        if (!Continue) {
-            err() << "ksvtool container: volume " << diskId << " is missing: " << volume << "\n";
-            err().flush();
-        }
+        if (!Continue)
+            standardError() << "ksvtool container: volume " << diskId << " is missing: " << volume << "\n"
+                            << Qt::flush;
     });
 }
 
-int failWithEngineStatus(const TBackupFile& engine)
+int failWithEngineStatus(const TBackupFile& engine, const CommandFamily& family)
 {
-    if (engine.LastFailureRaised()) {
-        err() << "ksvtool container: " << engine.LastStatus().message() << "\n";
-        err().flush();
-    }
-    return 1;
+    if (engine.LastFailureRaised())
+        return family.failure(engine.LastStatus().message());
+    return ksv::tool::Failed;
 }
 
-int runBackup(const QStringList& args)
+int runBackup(const Arguments& o, const CommandFamily& family)
 {
-    QString error;
-    const auto o = parseOptions(
-        args, {QStringLiteral("--max-size"), QStringLiteral("--level"), QStringLiteral("--title")},
-        {QStringLiteral("--save-file-id"), QStringLiteral("--incremental"),
-         QStringLiteral("--clear-archive-flag"), QStringLiteral("--yes")},
-        error);
-    if (!o)
-        return usageError(error);
-    if (o->help) {
-        out() << containerCommandHelp();
-        return 0;
-    }
-    if (o->positional.size() < 2)
-        return usageError(QStringLiteral("backup needs DEST and at least one SPEC"));
-
     TBackupFile engine;
-    if (!o->maxSize.isEmpty()) {
+    if (const QString maxSize = o.value(QStringLiteral("max-size")); !maxSize.isEmpty()) {
         bool ok = false;
-        const qint64 bytes = o->maxSize.toLongLong(&ok);
+        const qint64 bytes = maxSize.toLongLong(&ok);
         if (!ok || bytes < 0 || bytes > 0x7fffffff)
-            return usageError(QStringLiteral("--max-size takes a number of bytes from 0 to 2147483647"));
+            return family.usageError(
+                QStringLiteral("--max-size takes a number of bytes from 0 to 2147483647"));
         engine.setMaxSize(qint32(bytes));
     }
-    if (!o->level.isEmpty()) {
+    if (const QString level = o.value(QStringLiteral("level")); !level.isEmpty()) {
         static const QStringList levels = {QStringLiteral("fastest"), QStringLiteral("none"),
                                            QStringLiteral("default"), QStringLiteral("max")};
-        const qsizetype index = levels.indexOf(o->level.toLower());
+        const qsizetype index = levels.indexOf(level.toLower());
         if (index < 0)
-            return usageError(QStringLiteral("--level takes fastest, none, default or max"));
+            return family.usageError(QStringLiteral("--level takes fastest, none, default or max"));
         engine.setCompressionLevel(ksv::TCompressionLevel(index));
     }
-    engine.setBackupTitle(o->title);
-    engine.setSaveFileID(o->saveFileId);
-    if (o->incremental)
+    engine.setBackupTitle(o.value(QStringLiteral("title")));
+    engine.setSaveFileID(o.flag(QStringLiteral("save-file-id")));
+    if (o.flag(QStringLiteral("incremental")))
         engine.setBackupMode(ksv::TBackupMode::bmIncremental);
-    if (o->clearArchiveFlag)
+    if (o.flag(QStringLiteral("clear-archive-flag")))
         engine.setSetArchiveFlag(true);
 
-    const auto dest = enginePath(o->positional.first(), true, error);
+    QString error;
+    const auto dest = enginePath(o.positional.first(), true, error);
     if (!dest)
-        return usageError(error);
+        return family.usageError(error);
     QStringList specs;
-    for (const QString& spec : o->positional.mid(1)) {
+    for (const QString& spec : o.positional.mid(1)) {
         const auto s = engineSpecification(spec, error);
         if (!s)
-            return usageError(error);
+            return family.usageError(error);
         specs << *s;
     }
     reportErrorsOnStderr(engine);
-    if (o->yes)
+    if (o.flag(QStringLiteral("yes")))
         answerDiskRequests(engine, false, *dest);
     if (!engine.Backup(specs, *dest))
-        return failWithEngineStatus(engine);
-    out() << "volumes: " << engine.VolumeNumber() << "\n";
-    return 0;
+        return failWithEngineStatus(engine, family);
+    standardOutput() << "volumes: " << engine.VolumeNumber() << "\n";
+    return ksv::tool::Success;
 }
 
-int runRestore(const QStringList& args)
+int runRestore(const Arguments& o, const CommandFamily& family)
 {
-    QString error;
-    const auto o = parseOptions(args, {QStringLiteral("--restore-mode")},
-                                {QStringLiteral("--full-path"), QStringLiteral("--yes")}, error);
-    if (!o)
-        return usageError(error);
-    if (o->help) {
-        out() << containerCommandHelp();
-        return 0;
-    }
-    if (o->positional.isEmpty() || o->positional.size() > 2)
-        return usageError(QStringLiteral("restore takes SOURCE and an optional DESTDIR"));
-
     TBackupFile engine;
-    if (!o->restoreMode.isEmpty()) {
+    if (const QString mode = o.value(QStringLiteral("restore-mode")); !mode.isEmpty()) {
         static const QStringList modes = {QStringLiteral("all"), QStringLiteral("no-overwrite"),
                                           QStringLiteral("newer"), QStringLiteral("existing"),
                                           QStringLiteral("existing-newer")};
-        const qsizetype index = modes.indexOf(o->restoreMode.toLower());
+        const qsizetype index = modes.indexOf(mode.toLower());
         if (index < 0)
-            return usageError(
+            return family.usageError(
                 QStringLiteral("--restore-mode takes all, no-overwrite, newer, existing or existing-newer"));
         engine.setRestoreMode(ksv::TRestoreMode(index));
     }
-    engine.setRestoreFullPath(o->fullPath);
-    const auto source = enginePath(o->positional.first(), true, error);
+    engine.setRestoreFullPath(o.flag(QStringLiteral("full-path")));
+    QString error;
+    const auto source = enginePath(o.positional.first(), true, error);
     if (!source)
-        return usageError(error);
+        return family.usageError(error);
     QString destDir;
-    if (o->positional.size() == 2) {
-        const auto d = enginePath(o->positional.at(1), true, error);
+    if (o.positional.size() == 2) {
+        const auto d = enginePath(o.positional.at(1), true, error);
         if (!d)
-            return usageError(error);
+            return family.usageError(error);
         destDir = *d;
     }
     const QString sourceNative =
         ksv::DosPath::isDosAbsolute(*source) ? ksv::DosPath::toNative(*source) : *source;
-    if (!QFileInfo(sourceNative).isFile()) {
-        err() << "ksvtool container: " << o->positional.first() << " does not exist\n";
-        err().flush();
-        return 1;
-    }
+    if (!QFileInfo(sourceNative).isFile())
+        return family.failure(o.positional.first() + QStringLiteral(" does not exist"));
     reportErrorsOnStderr(engine);
-    if (o->yes)
+    if (o.flag(QStringLiteral("yes")))
         answerDiskRequests(engine, true, *source);
     const bool ok = engine.Restore(*source, destDir);
     for (const QString& name : engine.RejectedNames())
-        err() << "ksvtool container: not restored (unsafe name): " << name << "\n";
+        standardError() << "ksvtool container: not restored (unsafe name): " << name << "\n";
     for (const QString& name : engine.IncompleteNames())
-        err() << "ksvtool container: not restored (incomplete, the existing file is kept): " << name << "\n";
-    err().flush();
-    return ok ? 0 : failWithEngineStatus(engine);
+        standardError() << "ksvtool container: not restored (incomplete, the existing file is kept): " << name
+                        << "\n";
+    return ok ? ksv::tool::Success : failWithEngineStatus(engine, family);
 }
 
-int runList(const QStringList& args)
+int runList(const Arguments& o, const CommandFamily& family)
 {
     QString error;
-    const auto o = parseOptions(args, {}, {QStringLiteral("--yes")}, error);
-    if (!o)
-        return usageError(error);
-    if (o->help) {
-        out() << containerCommandHelp();
-        return 0;
-    }
-    if (o->positional.size() != 1)
-        return usageError(QStringLiteral("list takes SOURCE"));
-    const auto source = enginePath(o->positional.first(), true, error);
+    const auto source = enginePath(o.positional.first(), true, error);
     if (!source)
-        return usageError(error);
+        return family.usageError(error);
     TBackupFile engine;
     answerDiskRequests(engine, true, *source);
     const auto catalog = engine.ReadCatalog(*source);
-    if (!catalog) {
-        err() << "ksvtool container: " << catalog.status().message() << "\n";
-        err().flush();
-        return 1;
-    }
-    out() << "title: " << catalog->title << "\n";
-    out() << "total size: " << catalog->totalSize << "\n";
-    out() << "file count: " << catalog->fileCount << "\n";
+    if (!catalog)
+        return family.failure(catalog.status().message());
+    standardOutput() << "title: " << catalog->title << "\n";
+    standardOutput() << "total size: " << catalog->totalSize << "\n";
+    standardOutput() << "file count: " << catalog->fileCount << "\n";
     for (const TBackupFile::CatalogEntry& entry : catalog->entries)
-        out() << entry.name << "\t" << entry.date << "\t" << entry.size << "\n";
-    out().flush();
-    return catalog->complete ? 0 : 1;
+        standardOutput() << entry.name << "\t" << entry.date << "\t" << entry.size << "\n";
+    return catalog->complete ? ksv::tool::Success : ksv::tool::Failed;
 }
 
 } // namespace
 
-QString containerCommandHelp()
+const CommandFamily& containerCommands()
 {
-    return QStringLiteral(
-        "ksvtool container backup [--max-size BYTES] [--level fastest|none|default|max] [--title T]\n"
-        "                         [--save-file-id] [--incremental] [--clear-archive-flag] [--yes] DEST "
-        "SPEC...\n"
-        "    Packs the files matching each SPEC (a path with a mask such as C:\\Data\\*.doc, optionally\n"
-        "    followed by \" /s\" for the subfolders) into the split container DEST. --max-size cuts it into\n"
-        "    volumes of at most BYTES (0 = one volume; otherwise more than 16484); the next volumes take\n"
-        "    the extensions .002, .003, ... --incremental stores only files whose archive flag is set\n"
-        "    and clears it (as does --clear-archive-flag). --yes answers every disk request with OK;\n"
-        "    otherwise the dialogs service asks. The new volumes replace those of an older container of\n"
-        "    the same name only when all of them are complete.\n"
-        "ksvtool container restore [--restore-mode all|no-overwrite|newer|existing|existing-newer]\n"
-        "                          [--full-path] [--yes] SOURCE [DESTDIR]\n"
-        "    Restores the container whose first volume is SOURCE into DESTDIR (with --full-path below\n"
-        "    it with the stored folders kept), or to the stored paths without DESTDIR. --yes answers the\n"
-        "    disk requests with OK while the next volume lies beside SOURCE. A file that cannot be\n"
-        "    restored whole (damaged data, a missing volume, a full disk) leaves an existing file of\n"
-        "    that name as it was.\n"
-        "ksvtool container list SOURCE\n"
-        "    Prints the title, the total size, the file count, then one line per entry: stored name,\n"
-        "    DOS date as a decimal number and restored size, separated by tabs.\n");
-}
-
-int runContainerCommand(const QStringList& args)
-{
-    if (args.isEmpty())
-        return usageError(QStringLiteral("missing sub-command (backup, restore or list)"));
-    const QString sub = args.first();
-    const QStringList rest = args.mid(1);
-    if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
-        out() << containerCommandHelp();
-        return 0;
-    }
-    if (sub == QLatin1String("backup"))
-        return runBackup(rest);
-    if (sub == QLatin1String("restore"))
-        return runRestore(rest);
-    if (sub == QLatin1String("list"))
-        return runList(rest);
-    return usageError(QStringLiteral("unknown sub-command '%1'").arg(sub));
+    static const CommandFamily family(
+        QStringLiteral("container"),
+        {
+            {QStringLiteral("backup"),
+             {Option::valued("max-size"), Option::valued("level"), Option::valued("title"),
+              Option::flag("save-file-id"), Option::flag("incremental"), Option::flag("clear-archive-flag"),
+              Option::flag("yes")},
+             2,
+             -1,
+             QStringLiteral("backup needs DEST and at least one SPEC"),
+             QStringLiteral(
+                 "ksvtool container backup [--max-size BYTES] [--level fastest|none|default|max] [--title "
+                 "T]\n"
+                 "                         [--save-file-id] [--incremental] [--clear-archive-flag] [--yes] "
+                 "DEST SPEC...\n"
+                 "    Packs the files matching each SPEC (a path with a mask such as C:\\Data\\*.doc, "
+                 "optionally\n"
+                 "    followed by \" /s\" for the subfolders) into the split container DEST. --max-size cuts "
+                 "it "
+                 "into\n"
+                 "    volumes of at most BYTES (0 = one volume; otherwise more than 16484); the next volumes "
+                 "take\n"
+                 "    the extensions .002, .003, ... --incremental stores only files whose archive flag is "
+                 "set\n"
+                 "    and clears it (as does --clear-archive-flag). --yes answers every disk request with "
+                 "OK;\n"
+                 "    otherwise the dialogs service asks. The new volumes replace those of an older "
+                 "container "
+                 "of\n"
+                 "    the same name only when all of them are complete.\n"),
+             runBackup},
+            {QStringLiteral("restore"),
+             {Option::valued("restore-mode"), Option::flag("full-path"), Option::flag("yes")},
+             1,
+             2,
+             QStringLiteral("restore takes SOURCE and an optional DESTDIR"),
+             QStringLiteral(
+                 "ksvtool container restore [--restore-mode all|no-overwrite|newer|existing|existing-newer]\n"
+                 "                          [--full-path] [--yes] SOURCE [DESTDIR]\n"
+                 "    Restores the container whose first volume is SOURCE into DESTDIR (with --full-path "
+                 "below\n"
+                 "    it with the stored folders kept), or to the stored paths without DESTDIR. --yes "
+                 "answers "
+                 "the\n"
+                 "    disk requests with OK while the next volume lies beside SOURCE. A file that cannot be\n"
+                 "    restored whole (damaged data, a missing volume, a full disk) leaves an existing file "
+                 "of\n"
+                 "    that name as it was.\n"),
+             runRestore},
+            {QStringLiteral("list"),
+             {Option::flag("yes")},
+             1,
+             1,
+             QStringLiteral("list takes SOURCE"),
+             QStringLiteral("ksvtool container list SOURCE\n"
+                            "    Prints the title, the total size, the file count, then one line per entry: "
+                            "stored name,\n"
+                            "    DOS date as a decimal number and restored size, separated by tabs.\n"),
+             runList},
+        });
+    return family;
 }

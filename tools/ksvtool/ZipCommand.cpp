@@ -6,83 +6,17 @@
 #include "ZipPaths.h"
 
 #include <QFile>
-#include <QMap>
-#include <QSet>
 #include <QTextStream>
 
 #include <cstdio>
 
 namespace {
 
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int usageError(const QString& why)
-{
-    err() << "ksvtool zip: " << why << "\n" << zipCommandHelp() << Qt::flush;
-    return 2;
-}
-
-// Options of one sub-command: flags without value, options with a value (repeatable ones
-// collect every value), the rest positional.
-struct Parsed
-{
-    QStringList positional;
-    QMap<QString, QStringList> values;
-    QSet<QString> flags;
-    QString error;
-
-    QString value(const QString& name) const { return values.value(name).value(0); }
-};
-
-Parsed parse(const QStringList& args, const QStringList& flagNames, const QStringList& valueNames)
-{
-    Parsed parsed;
-    bool optionsDone = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!optionsDone && a == QLatin1String("--")) {
-            optionsDone = true;
-            continue;
-        }
-        if (!optionsDone && a.startsWith(QLatin1String("--"))) {
-            QString name = a.mid(2);
-            QString inlineValue;
-            const qsizetype eq = name.indexOf(QLatin1Char('='));
-            if (eq >= 0) {
-                inlineValue = name.mid(eq + 1);
-                name = name.left(eq);
-            }
-            if (flagNames.contains(name) && eq < 0) {
-                parsed.flags.insert(name);
-            } else if (valueNames.contains(name)) {
-                if (eq < 0) {
-                    if (i + 1 >= args.size()) {
-                        parsed.error = QStringLiteral("option --") + name + QStringLiteral(" needs a value");
-                        return parsed;
-                    }
-                    inlineValue = args[++i];
-                }
-                parsed.values[name].append(inlineValue);
-            } else {
-                parsed.error = QStringLiteral("unknown option ") + a;
-                return parsed;
-            }
-            continue;
-        }
-        parsed.positional.append(a);
-    }
-    return parsed;
-}
+using ksv::tool::Arguments;
+using ksv::tool::CommandFamily;
+using ksv::tool::Option;
+using ksv::tool::standardError;
+using ksv::tool::standardOutput;
 
 bool parseNumber(const QString& text, int low, int high, int* value)
 {
@@ -97,10 +31,10 @@ bool parseNumber(const QString& text, int low, int high, int* value)
 // The password of --password or --password-file (whose first line is the password; "-" reads
 // it from standard input). False with *error set when it cannot be had or is empty: an empty
 // password would silently write an archive that is not encrypted.
-bool passwordOption(const Parsed& p, QString* password, QString* error)
+bool passwordOption(const Arguments& p, QString* password, QString* error)
 {
-    const bool inLine = p.values.contains(QStringLiteral("password"));
-    const bool fromFile = p.values.contains(QStringLiteral("password-file"));
+    const bool inLine = p.has(QStringLiteral("password"));
+    const bool fromFile = p.has(QStringLiteral("password-file"));
     if (inLine && fromFile) {
         *error = QStringLiteral("give either --password or --password-file, not both");
         return false;
@@ -133,56 +67,44 @@ bool passwordOption(const Parsed& p, QString* password, QString* error)
     return true;
 }
 
-bool hasPassword(const Parsed& p)
+bool hasPassword(const Arguments& p)
 {
-    return p.values.contains(QStringLiteral("password")) ||
-           p.values.contains(QStringLiteral("password-file"));
+    return p.has(QStringLiteral("password")) || p.has(QStringLiteral("password-file"));
 }
 
 void connectMessages(ksv::ZipMaster& zip, bool verbose)
 {
     QObject::connect(&zip, &ksv::ZipMaster::OnMessage, [verbose](int code, const QString& text) {
         if (code != 0)
-            err() << "ksvtool zip: " << text << " [" << code << "]\n" << Qt::flush;
+            standardError() << "ksvtool zip: " << text << " [" << code << "]\n" << Qt::flush;
         else if (verbose)
-            err() << "ksvtool zip: " << text << "\n" << Qt::flush;
+            standardError() << "ksvtool zip: " << text << "\n" << Qt::flush;
     });
 }
 
-int runAdd(const QStringList& args)
+int runAdd(const Arguments& p, const CommandFamily& family)
 {
-    const Parsed p =
-        parse(args,
-              {QStringLiteral("recurse"), QStringLiteral("dir-names"), QStringLiteral("hidden"),
-               QStringLiteral("update"), QStringLiteral("verbose")},
-              {QStringLiteral("level"), QStringLiteral("password"), QStringLiteral("password-file"),
-               QStringLiteral("exclude"), QStringLiteral("comment")});
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (p.positional.size() < 2)
-        return usageError(QStringLiteral("add needs an archive and at least one specification"));
     int level = 6;
-    if (p.values.contains(QStringLiteral("level")) &&
-        !parseNumber(p.value(QStringLiteral("level")), 0, 9, &level))
-        return usageError(QStringLiteral("--level takes 0 to 9"));
+    if (p.has(QStringLiteral("level")) && !parseNumber(p.value(QStringLiteral("level")), 0, 9, &level))
+        return family.usageError(QStringLiteral("--level takes 0 to 9"));
     QString password;
     if (hasPassword(p)) {
         QString why;
         if (!passwordOption(p, &password, &why))
-            return usageError(why);
+            return family.usageError(why);
     }
     ksv::ZipMaster zip;
-    connectMessages(zip, p.flags.contains(QStringLiteral("verbose")));
+    connectMessages(zip, p.flag(QStringLiteral("verbose")));
     zip.setFileName(p.positional.first());
     zip.setAddCompLevel(level);
     unsigned options = 0;
-    if (p.flags.contains(QStringLiteral("recurse")))
+    if (p.flag(QStringLiteral("recurse")))
         options |= ksv::ZipMaster::AddRecurseDirs;
-    if (p.flags.contains(QStringLiteral("dir-names")))
+    if (p.flag(QStringLiteral("dir-names")))
         options |= ksv::ZipMaster::AddDirNames;
-    if (p.flags.contains(QStringLiteral("hidden")))
+    if (p.flag(QStringLiteral("hidden")))
         options |= ksv::ZipMaster::AddHiddenFiles;
-    if (p.flags.contains(QStringLiteral("update")))
+    if (p.flag(QStringLiteral("update")))
         options |= ksv::ZipMaster::AddUpdate;
     if (!password.isEmpty()) {
         zip.setPassword(password);
@@ -190,70 +112,51 @@ int runAdd(const QStringList& args)
     }
     zip.setAddOptions(options);
     zip.setFSpecArgs(p.positional.mid(1));
-    zip.setFSpecArgsExcl(p.values.value(QStringLiteral("exclude")));
+    zip.setFSpecArgsExcl(p.values(QStringLiteral("exclude")));
     int result = zip.Add();
     // A file left out (not found, unreadable, a clash of stored names) fails the command even
     // though the archive holds the others.
     const bool leftOut = zip.ErrCode() != 0;
-    if (result == 0 && p.values.contains(QStringLiteral("comment")))
+    if (result == 0 && p.has(QStringLiteral("comment")))
         result = zip.setZipComment(p.value(QStringLiteral("comment")));
     if (zip.Cancel())
-        return 1;
-    return result == 0 && !leftOut ? 0 : 1;
+        return ksv::tool::Failed;
+    return result == 0 && !leftOut ? ksv::tool::Success : ksv::tool::Failed;
 }
 
-int runList(const QStringList& args)
+int runList(const Arguments& p, const CommandFamily& family)
 {
-    const Parsed p = parse(args, {}, {});
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (p.positional.size() != 1)
-        return usageError(QStringLiteral("list needs one archive"));
     ksv::ZipMaster zip;
     zip.setFileName(p.positional.first());
-    if (!ksv::SfxFormat::zipStart(ksv::ZipPaths::toNative(p.positional.first()))) {
-        err() << "ksvtool zip: "
-              << ksv::ZipTexts::badArchive(p.positional.first(), QStringLiteral("cannot be read")) << "\n";
-        return 1;
-    }
+    if (!ksv::SfxFormat::zipStart(ksv::ZipPaths::toNative(p.positional.first())))
+        return family.failure(
+            ksv::ZipTexts::badArchive(p.positional.first(), QStringLiteral("cannot be read")));
     for (const ksv::ZipEntry& e : zip.ZipContents()) {
-        out() << e.FileName << '\t' << e.UncompressedSize << '\t' << e.CompressedSize << '\t'
-              << e.DateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << '\t'
-              << (e.Encrypted ? "*" : "") << '\n';
+        standardOutput() << e.FileName << '\t' << e.UncompressedSize << '\t' << e.CompressedSize << '\t'
+                         << e.DateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << '\t'
+                         << (e.Encrypted ? "*" : "") << '\n';
     }
     if (!zip.ZipComment().isEmpty())
-        err() << "comment: " << zip.ZipComment() << '\n';
-    out().flush();
-    return 0;
+        standardError() << "comment: " << zip.ZipComment() << '\n';
+    return ksv::tool::Success;
 }
 
-int runExtractOrTest(const QStringList& args, bool test)
+int runExtractOrTest(const Arguments& p, const CommandFamily& family, bool test)
 {
-    const QStringList valueNames{QStringLiteral("password"), QStringLiteral("password-file")};
-    const Parsed p =
-        test ? parse(args, {QStringLiteral("verbose")}, valueNames)
-             : parse(args,
-                     {QStringLiteral("dir-names"), QStringLiteral("overwrite"), QStringLiteral("verbose")},
-                     valueNames);
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (test ? p.positional.size() != 1 : p.positional.size() < 2)
-        return usageError(test ? QStringLiteral("test needs one archive")
-                               : QStringLiteral("extract needs an archive and a destination folder"));
     ksv::ZipMaster zip;
-    connectMessages(zip, p.flags.contains(QStringLiteral("verbose")));
+    connectMessages(zip, p.flag(QStringLiteral("verbose")));
     zip.setFileName(p.positional.first());
     if (hasPassword(p)) {
         QString password;
         QString why;
         if (!passwordOption(p, &password, &why))
-            return usageError(why);
+            return family.usageError(why);
         zip.setPassword(password);
     }
     unsigned options = 0;
-    if (p.flags.contains(QStringLiteral("dir-names")))
+    if (p.flag(QStringLiteral("dir-names")))
         options |= ksv::ZipMaster::ExtrDirNames;
-    if (p.flags.contains(QStringLiteral("overwrite")))
+    if (p.flag(QStringLiteral("overwrite")))
         options |= ksv::ZipMaster::ExtrOverWrite;
     if (test) {
         options |= ksv::ZipMaster::ExtrTest;
@@ -265,39 +168,26 @@ int runExtractOrTest(const QStringList& args, bool test)
     const int result = zip.Extract();
     if (test) {
         const int bad = zip.Count() - zip.SuccessCnt();
-        out() << zip.SuccessCnt() << " of " << zip.Count() << " entries good\n" << Qt::flush;
-        return (result == 0 && bad == 0) ? 0 : 1;
+        standardOutput() << zip.SuccessCnt() << " of " << zip.Count() << " entries good\n";
+        return (result == 0 && bad == 0) ? ksv::tool::Success : ksv::tool::Failed;
     }
-    out() << zip.SuccessCnt() << " files extracted\n" << Qt::flush;
-    return result == 0 ? 0 : 1;
+    standardOutput() << zip.SuccessCnt() << " files extracted\n";
+    return result == 0 ? ksv::tool::Success : ksv::tool::Failed;
 }
 
-int runDelete(const QStringList& args)
+int runDelete(const Arguments& p, const CommandFamily&)
 {
-    const Parsed p = parse(args, {QStringLiteral("verbose")}, {});
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (p.positional.size() < 2)
-        return usageError(QStringLiteral("delete needs an archive and at least one specification"));
     ksv::ZipMaster zip;
-    connectMessages(zip, p.flags.contains(QStringLiteral("verbose")));
+    connectMessages(zip, p.flag(QStringLiteral("verbose")));
     zip.setFileName(p.positional.first());
     zip.setFSpecArgs(p.positional.mid(1));
     const int result = zip.Delete();
-    out() << zip.SuccessCnt() << " entries deleted\n" << Qt::flush;
-    return result == 0 ? 0 : 1;
+    standardOutput() << zip.SuccessCnt() << " entries deleted\n";
+    return result == 0 ? ksv::tool::Success : ksv::tool::Failed;
 }
 
-int runSfx(const QStringList& args)
+int runSfx(const Arguments& p, const CommandFamily& family)
 {
-    const Parsed p = parse(args, {QStringLiteral("overwrite"), QStringLiteral("force")},
-                           {QStringLiteral("caption"), QStringLiteral("default-dir"),
-                            QStringLiteral("command"), QStringLiteral("message"), QStringLiteral("options"),
-                            QStringLiteral("icon"), QStringLiteral("stub")});
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (p.positional.size() != 1)
-        return usageError(QStringLiteral("sfx needs one archive"));
     ksv::ZipMaster zip;
     connectMessages(zip, false);
     zip.setFileName(p.positional.first());
@@ -312,117 +202,140 @@ int runSfx(const QStringList& args)
         message = QChar(2) + message.mid(2);
     zip.setSFXMessage(message);
     int options = 0;
-    if (p.values.contains(QStringLiteral("options")) &&
-        !parseNumber(p.value(QStringLiteral("options")), 0, 63, &options))
-        return usageError(QStringLiteral("--options takes a bit set from 0 to 63"));
+    if (p.has(QStringLiteral("options")) && !parseNumber(p.value(QStringLiteral("options")), 0, 63, &options))
+        return family.usageError(QStringLiteral("--options takes a bit set from 0 to 63"));
     zip.setSFXOptions(static_cast<unsigned>(options));
-    if (p.flags.contains(QStringLiteral("overwrite"))) {
+    if (p.flag(QStringLiteral("overwrite"))) {
         zip.setSFXOverWriteMode(ksv::SfxOverwriteMode::Always);
         zip.setSFXOptions(zip.SFXOptions() | ksv::SfxOption::NeverAskOverwrite);
     }
-    if (p.values.contains(QStringLiteral("icon")) && !zip.setSFXIconFile(p.value(QStringLiteral("icon")))) {
-        err() << "ksvtool zip: cannot read the icon " << p.value(QStringLiteral("icon")) << "\n";
-        return 1;
-    }
-    if (p.values.contains(QStringLiteral("stub")))
+    if (p.has(QStringLiteral("icon")) && !zip.setSFXIconFile(p.value(QStringLiteral("icon"))))
+        return family.failure(QStringLiteral("cannot read the icon ") + p.value(QStringLiteral("icon")));
+    if (p.has(QStringLiteral("stub")))
         zip.setSFXPath(p.value(QStringLiteral("stub")));
-    zip.setConvertReplacesExisting(p.flags.contains(QStringLiteral("force")));
-    return zip.ConvertSFX() == 0 ? 0 : 1;
+    zip.setConvertReplacesExisting(p.flag(QStringLiteral("force")));
+    return zip.ConvertSFX() == 0 ? ksv::tool::Success : ksv::tool::Failed;
 }
 
-int runUnsfx(const QStringList& args)
+int runUnsfx(const Arguments& p, const CommandFamily&)
 {
-    const Parsed p = parse(args, {QStringLiteral("force")}, {});
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (p.positional.size() != 1)
-        return usageError(QStringLiteral("unsfx needs one archive"));
     ksv::ZipMaster zip;
     connectMessages(zip, false);
     zip.setFileName(p.positional.first());
-    zip.setConvertReplacesExisting(p.flags.contains(QStringLiteral("force")));
-    return zip.ConvertZIP() == 0 ? 0 : 1;
+    zip.setConvertReplacesExisting(p.flag(QStringLiteral("force")));
+    return zip.ConvertZIP() == 0 ? ksv::tool::Success : ksv::tool::Failed;
 }
 
-int runCopy(const QStringList& args)
+int runCopy(const Arguments& p, const CommandFamily&)
 {
-    const Parsed p = parse(args, {}, {});
-    if (!p.error.isEmpty())
-        return usageError(p.error);
-    if (p.positional.size() != 2)
-        return usageError(QStringLiteral("copy needs a source and a target"));
     ksv::ZipMaster zip;
     const int result = zip.CopyFile(p.positional[0], p.positional[1]);
-    out() << result << '\n' << Qt::flush;
-    return result == 0 ? 0 : 1;
+    standardOutput() << result << '\n';
+    return result == 0 ? ksv::tool::Success : ksv::tool::Failed;
 }
 
 } // namespace
 
-QString zipCommandHelp()
+const CommandFamily& zipCommands()
 {
-    return QStringLiteral(
-        "ksvtool zip add [--level N] [--recurse] [--dir-names] [--hidden] [--update]\n"
-        "                [--password P | --password-file FILE] [--exclude SPEC]... [--comment TEXT] "
-        "[--verbose]\n"
-        "                ARCHIVE SPEC...\n"
-        "    Adds the files named by each SPEC (folder + mask such as C:\\Data\\*.*, or one file) to "
-        "ARCHIVE.\n"
-        "    --level 0 stores, 1-9 deflate (default 6); a password encrypts with AES-256 (WinZip AE-2).\n"
-        "    --password-file reads the password from the first line of FILE (\"-\": standard input);\n"
-        "    --password P is visible to every user of the machine (ps, /proc): prefer --password-file.\n"
-        "    An empty password is refused. Exit 1 when any file was left out (the others are stored).\n"
-        "ksvtool zip list ARCHIVE\n"
-        "    One line per entry: name, size, compressed size, date and time, \"*\" when encrypted "
-        "(tab-separated).\n"
-        "ksvtool zip extract [--dir-names] [--overwrite] [--password P | --password-file FILE] ARCHIVE "
-        "DESTDIR [SPEC...]\n"
-        "    Extracts every entry, or those matching a SPEC (\"*\" and \"?\", any case).\n"
-        "ksvtool zip test [--password P | --password-file FILE] ARCHIVE\n"
-        "ksvtool zip delete ARCHIVE SPEC...\n"
-        "ksvtool zip sfx [--caption T] [--default-dir D] [--command C] [--message M] [--overwrite]\n"
-        "                [--options N] [--icon FILE] [--stub FILE] [--force] ARCHIVE\n"
-        "    Turns NAME.zip into the self-extracting program NAME.exe; an existing NAME.exe is left alone\n"
-        "    (exit 1) unless --force replaces it. D \"><\" = the user's temporary folder;\n"
-        "    C beginning with \"><\" runs from the extraction folder; M beginning with \\1 asks OK/Cancel, "
-        "\\2 Yes/No;\n"
-        "    N: 1 confirm command, 2 allow changes, 4 run at once when named !*, 8 never ask before "
-        "overwriting,\n"
-        "    32 no success message.\n"
-        "ksvtool zip unsfx [--force] ARCHIVE\n"
-        "    Turns NAME.exe back into NAME.zip (byte for byte the ZIP it was made from); an existing\n"
-        "    NAME.zip is left alone (exit 1) unless --force replaces it.\n"
-        "ksvtool zip copy SOURCE TARGET\n"
-        "    Copies an archive; prints the result: 0, -1 target not created, -2 read/write error or disk "
-        "full,\n"
-        "    -3 source missing or not an archive, -9 other error.");
-}
-
-int runZipCommand(const QStringList& args)
-{
-    if (args.isEmpty())
-        return usageError(QStringLiteral("missing sub-command"));
-    const QString command = args.first();
-    const QStringList rest = args.mid(1);
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        out() << zipCommandHelp() << '\n' << Qt::flush;
-        return 0;
-    }
-    if (command == QLatin1String("add"))
-        return runAdd(rest);
-    if (command == QLatin1String("list"))
-        return runList(rest);
-    if (command == QLatin1String("extract"))
-        return runExtractOrTest(rest, false);
-    if (command == QLatin1String("test"))
-        return runExtractOrTest(rest, true);
-    if (command == QLatin1String("delete"))
-        return runDelete(rest);
-    if (command == QLatin1String("sfx"))
-        return runSfx(rest);
-    if (command == QLatin1String("unsfx"))
-        return runUnsfx(rest);
-    if (command == QLatin1String("copy"))
-        return runCopy(rest);
-    return usageError(QStringLiteral("unknown sub-command ") + command);
+    static const QList<Option> passwordOptions{Option::valued("password"), Option::valued("password-file")};
+    static const CommandFamily family(
+        QStringLiteral("zip"),
+        {
+            {QStringLiteral("add"),
+             {Option::valued("level"), Option::flag("recurse"), Option::flag("dir-names"),
+              Option::flag("hidden"), Option::flag("update"), Option::valued("password"),
+              Option::valued("password-file"), Option::valued("exclude"), Option::valued("comment"),
+              Option::flag("verbose")},
+             2,
+             -1,
+             QStringLiteral("add needs an archive and at least one specification"),
+             QStringLiteral(
+                 "ksvtool zip add [--level N] [--recurse] [--dir-names] [--hidden] [--update]\n"
+                 "                [--password P | --password-file FILE] [--exclude SPEC]... [--comment TEXT] "
+                 "[--verbose]\n"
+                 "                ARCHIVE SPEC...\n"
+                 "    Adds the files named by each SPEC (folder + mask such as C:\\Data\\*.*, or one file) "
+                 "to "
+                 "ARCHIVE.\n"
+                 "    --level 0 stores, 1-9 deflate (default 6); a password encrypts with AES-256 (WinZip "
+                 "AE-2).\n"
+                 "    --password-file reads the password from the first line of FILE (\"-\": standard "
+                 "input);\n"
+                 "    --password P is visible to every user of the machine (ps, /proc): prefer "
+                 "--password-file.\n"
+                 "    An empty password is refused. Exit 1 when any file was left out (the others are "
+                 "stored).\n"),
+             runAdd},
+            {QStringLiteral("list"),
+             {},
+             1,
+             1,
+             QStringLiteral("list needs one archive"),
+             QStringLiteral("ksvtool zip list ARCHIVE\n"
+                            "    One line per entry: name, size, compressed size, date and time, \"*\" when "
+                            "encrypted (tab-separated).\n"),
+             runList},
+            {QStringLiteral("extract"),
+             passwordOptions +
+                 QList<Option>{Option::flag("dir-names"), Option::flag("overwrite"), Option::flag("verbose")},
+             2, -1, QStringLiteral("extract needs an archive and a destination folder"),
+             QStringLiteral(
+                 "ksvtool zip extract [--dir-names] [--overwrite] [--password P | --password-file "
+                 "FILE] ARCHIVE DESTDIR [SPEC...]\n"
+                 "    Extracts every entry, or those matching a SPEC (\"*\" and \"?\", any case).\n"),
+             [](const Arguments& p, const CommandFamily& f) { return runExtractOrTest(p, f, false); }},
+            {QStringLiteral("test"), passwordOptions + QList<Option>{Option::flag("verbose")}, 1, 1,
+             QStringLiteral("test needs one archive"),
+             QStringLiteral("ksvtool zip test [--password P | --password-file FILE] ARCHIVE\n"),
+             [](const Arguments& p, const CommandFamily& f) { return runExtractOrTest(p, f, true); }},
+            {QStringLiteral("delete"),
+             {Option::flag("verbose")},
+             2,
+             -1,
+             QStringLiteral("delete needs an archive and at least one specification"),
+             QStringLiteral("ksvtool zip delete ARCHIVE SPEC...\n"),
+             runDelete},
+            {QStringLiteral("sfx"),
+             {Option::flag("overwrite"), Option::flag("force"), Option::valued("caption"),
+              Option::valued("default-dir"), Option::valued("command"), Option::valued("message"),
+              Option::valued("options"), Option::valued("icon"), Option::valued("stub")},
+             1,
+             1,
+             QStringLiteral("sfx needs one archive"),
+             QStringLiteral(
+                 "ksvtool zip sfx [--caption T] [--default-dir D] [--command C] [--message M] [--overwrite]\n"
+                 "                [--options N] [--icon FILE] [--stub FILE] [--force] ARCHIVE\n"
+                 "    Turns NAME.zip into the self-extracting program NAME.exe; an existing NAME.exe is left "
+                 "alone\n"
+                 "    (exit 1) unless --force replaces it. D \"><\" = the user's temporary folder;\n"
+                 "    C beginning with \"><\" runs from the extraction folder; M beginning with \\1 asks "
+                 "OK/Cancel, \\2 Yes/No;\n"
+                 "    N: 1 confirm command, 2 allow changes, 4 run at once when named !*, 8 never ask before "
+                 "overwriting,\n"
+                 "    32 no success message.\n"),
+             runSfx},
+            {QStringLiteral("unsfx"),
+             {Option::flag("force")},
+             1,
+             1,
+             QStringLiteral("unsfx needs one archive"),
+             QStringLiteral("ksvtool zip unsfx [--force] ARCHIVE\n"
+                            "    Turns NAME.exe back into NAME.zip (byte for byte the ZIP it was made from); "
+                            "an existing\n"
+                            "    NAME.zip is left alone (exit 1) unless --force replaces it.\n"),
+             runUnsfx},
+            {QStringLiteral("copy"),
+             {},
+             2,
+             2,
+             QStringLiteral("copy needs a source and a target"),
+             QStringLiteral(
+                 "ksvtool zip copy SOURCE TARGET\n"
+                 "    Copies an archive; prints the result: 0, -1 target not created, -2 read/write "
+                 "error or disk full,\n"
+                 "    -3 source missing or not an archive, -9 other error.\n"),
+             runCopy},
+        });
+    return family;
 }
