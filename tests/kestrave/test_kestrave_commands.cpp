@@ -828,8 +828,8 @@ void TestKestraveCommands::automaticLaunch()
     QFETCH(bool, schedulerRunning);
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
     const auto restoreConfigHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
-    qputenv("XDG_CONFIG_HOME", m_home->filePath(u"config"_s).toUtf8());
-    const QString autostart = m_home->filePath(u"config/autostart/ksv_run.desktop"_s);
+    qputenv("XDG_CONFIG_HOME", m_home->path(u"config"_s).toUtf8());
+    const QString autostart = m_home->path(u"config/autostart/ksv_run.desktop"_s);
     WindowRegistry scheduler;
     if (schedulerRunning) {
         QVERIFY(scheduler.registerTitle(u"KSV_RUN"_s));
@@ -866,7 +866,7 @@ void TestKestraveCommands::automaticLaunch()
         QVERIFY(!QFile::exists(autostart));
     } else {
         const QString entry = readText(autostart);
-        QVERIFY2(entry.contains(u"\nExec=env KESTRAVE_HOME="_s + m_home->filePath(u"prog"_s) + u' ' +
+        QVERIFY2(entry.contains(u"\nExec=env KESTRAVE_HOME="_s + m_home->path(u"prog"_s) + u' ' +
                                 QCoreApplication::applicationDirPath() + u"/ksv_run\n"_s),
                  qPrintable(entry));
     }

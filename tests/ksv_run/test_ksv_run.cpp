@@ -9,12 +9,15 @@
 #include "SettingsKeys.h"
 #include "WindowRegistry.h"
 #include "ZipMaster.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -27,20 +30,6 @@ using namespace ksv;
 Q_DECLARE_METATYPE(ksv::Schedule)
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-void writeText(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
-}
 
 QStringList archiveNames(const QString& path)
 {
@@ -201,16 +190,13 @@ private slots:
     void automationOffEndsAtOnce();
 
 private:
-    QString c(const QString& rel) const { return m_dir->filePath(u"c/"_s + rel); }
-    QString e(const QString& rel) const { return m_dir->filePath(u"e/"_s + rel); }
+    QString c(const QString& rel) const { return m_box->path(u"c/"_s + rel); }
+    QString e(const QString& rel) const { return m_box->path(u"e/"_s + rel); }
     QString home() const { return c(u"Kestrave"_s); }
     QString settingsFile() const { return home() + u"/kestrave.ini"_s; }
-    QString log() const { return readText(home() + u"/kestrave.log"_s); }
-    QString autostartEntry() const { return m_dir->filePath(u"config/autostart/ksv_run.desktop"_s); }
-    QStringList transcript() const
-    {
-        return readText(m_dir->filePath(u"transcript.txt"_s)).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QString log() const { return test::readText(home() + u"/kestrave.log"_s); }
+    QString autostartEntry() const { return m_box->path(u"config/autostart/ksv_run.desktop"_s); }
+    QStringList transcript() const { return m_box->transcript(); }
     QProcessEnvironment environment(const QString& now, const QByteArray& zone = "Europe/Paris") const;
     int run(const QStringList& args, const QString& now, QString* out = nullptr, QString* err = nullptr,
             const QByteArray& zone = "Europe/Paris");
@@ -220,7 +206,7 @@ private:
     void saveScheduledQuery(const QString& dosPath, const QString& archive, const Schedule& schedule);
     void writeList(const QStringList& texts);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::Sandbox> m_box;
     QList<QProcess*> m_processes;
 };
 
@@ -229,16 +215,14 @@ void TestKsvRun::init()
     // This process reads and writes local times in the zone the programs run in.
     qputenv("TZ", "Europe/Paris");
     tzset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_box = std::make_unique<test::Sandbox>();
+    QVERIFY(m_box->isValid());
     QDir().mkpath(home());
-    QDir().mkpath(e(QString()));
-    writeText(m_dir->filePath(u"drives.ini"_s), u"[C]\nroot="_s + c(QString()) +
-                                                    u"\ntype=fixed\n[E]\nroot="_s + e(QString()) +
-                                                    u"\ntype=fixed\n"_s);
-    writeText(settingsFile(), u"[general]\ntimeoutsec=1\n"_s);
-    writeText(c(u"Data/a.txt"_s), u"alpha"_s);
-    writeText(c(u"Data/Sub/b.txt"_s), u"beta"_s);
+    QVERIFY(m_box->writeDrives(
+        test::DriveTable().fixed(u'C', c(QString())).fixed(u'E', m_box->makeFolder(u"e"_s))));
+    QVERIFY(test::writeText(settingsFile(), u"[general]\ntimeoutsec=1\n"_s));
+    QVERIFY(test::writeText(c(u"Data/a.txt"_s), u"alpha"_s));
+    QVERIFY(test::writeText(c(u"Data/Sub/b.txt"_s), u"beta"_s));
 }
 
 void TestKsvRun::cleanup()
@@ -260,38 +244,26 @@ void TestKsvRun::cleanupTestCase()
 
 QProcessEnvironment TestKsvRun::environment(const QString& now, const QByteArray& zone) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-    env.insert(u"KESTRAVE_HOME"_s, home());
-    env.insert(u"KESTRAVE_DRIVES"_s, m_dir->filePath(u"drives.ini"_s));
-    env.insert(u"KESTRAVE_TRANSCRIPT"_s, m_dir->filePath(u"transcript.txt"_s));
-    env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"TZ"_s, QString::fromLatin1(zone));
+    // Nobody at the keyboard is ksv_run's own doing, for the runs it starts: not set here.
+    test::ProgramEnvironment env = m_box->programEnvironment().unattended(false).home(home());
+    env.set(u"XDG_CONFIG_HOME"_s, m_box->path(u"config"_s)).set(u"TZ"_s, QString::fromLatin1(zone));
     if (now.isEmpty())
-        env.remove(u"KESTRAVE_NOW"_s);
+        env.unset(u"KESTRAVE_NOW"_s);
     else
-        env.insert(u"KESTRAVE_NOW"_s, now);
+        env.now(now);
     return env;
 }
 
 int TestKsvRun::run(const QStringList& args, const QString& now, QString* out, QString* err,
                     const QByteArray& zone)
 {
-    QProcess p;
-    p.setProcessEnvironment(environment(now, zone));
-    p.setWorkingDirectory(m_dir->path());
-    p.start(qEnvironmentVariable("KSV_BIN_DIR") + u"/ksv_run"_s, args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
+    const test::ProgramRun r = test::runProgram(test::programPath(u"ksv_run"_s), args, environment(now, zone),
+                                                test::RunOptions().in(m_box->path()));
     if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
+        *out = r.outText();
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        *err = r.errText();
+    return r.status == QProcess::NormalExit ? r.exitCode : -1;
 }
 
 QProcess* TestKsvRun::startResident(const QString& now)
@@ -299,9 +271,9 @@ QProcess* TestKsvRun::startResident(const QString& now)
     auto* p = new QProcess;
     m_processes << p;
     p->setProcessEnvironment(environment(now));
-    p->setWorkingDirectory(m_dir->path());
+    p->setWorkingDirectory(m_box->path());
     p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(qEnvironmentVariable("KSV_BIN_DIR") + u"/ksv_run"_s, {});
+    p->start(test::programPath(u"ksv_run"_s), {});
     return p;
 }
 
@@ -466,7 +438,14 @@ void TestKsvRun::onceReportsFailures()
     QFile::remove(c(u"Ksv/gone.ksv"_s));
     saveScheduledQuery(u"C:\\Ksv\\fine.ksv"_s, u"Fine"_s, onceAt(ScheduleDays::EveryDay, 8, 0));
 
-    QCOMPARE(run({u"--once"_s}, u"2026-03-02T08:00:00"_s), 1);
+    // And an entry that can never run: --once, which may run every minute, names it on standard
+    // error, not in the log.
+    IniFile(settingsFile()).writeString(u"RunServiceKsv"_s, u"n3"_s, u"junk"_s);
+
+    QString err;
+    QCOMPARE(run({u"--once"_s}, u"2026-03-02T08:00:00"_s, nullptr, &err), 1);
+    QVERIFY2(err.contains(u"entry n3 never runs: no query file"_s), qPrintable(err));
+    QVERIFY(!log().contains(u"never runs"_s));
     QVERIFY(QFile::exists(e(u"0203Fine.zip"_s)));
     const QStringList notes = transcript().filter(u"act|notify|"_s);
     QCOMPARE(notes.size(), 2);
@@ -492,7 +471,7 @@ void TestKsvRun::oneResidentSchedulerAndTheCloseCommand()
     QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"Scheduler started"_s), 20000);
     QVERIFY(WindowRegistry::exists(u"KSV_RUN"_s));
     // Started with automation on, it puts the autostart entry in place.
-    const QString entry = readText(autostartEntry());
+    const QString entry = test::readText(autostartEntry());
     QVERIFY2(entry.contains(u"\nExec=env KESTRAVE_HOME="_s + home() + u' ' +
                             qEnvironmentVariable("KSV_BIN_DIR") + u"/ksv_run\n"_s),
              qPrintable(entry));
@@ -511,7 +490,7 @@ void TestKsvRun::oneResidentSchedulerAndTheCloseCommand()
     QVERIFY(!WindowRegistry::exists(u"KSV_RUN"_s));
     QVERIFY(log().contains(u"ksv_run 2026-03-02 07:00:00 Scheduler ended.\n"_s));
     // Ended on purpose: remembered, so nothing is caught up at the next start.
-    QVERIFY(readText(home() + u"/ksv_run.state"_s).contains(u"stopped\t1\n"_s));
+    QVERIFY(test::readText(home() + u"/ksv_run.state"_s).contains(u"stopped\t1\n"_s));
 }
 
 void TestKsvRun::residentCatchesUpAMissedRun()
@@ -520,8 +499,9 @@ void TestKsvRun::residentCatchesUpAMissedRun()
     const QString text = IniFile(c(u"Ksv/daily.ksv"_s)).readString(u"RunService"_s, u"1"_s);
     // The scheduler last handled the query at 07:00 and then the computer was off until 09:30.
     const QDateTime handled(QDate(2026, 3, 2), QTime(7, 0));
-    writeText(home() + u"/ksv_run.state"_s,
-              u"stopped\t0\n"_s + handled.toUTC().toString(Qt::ISODateWithMs) + u'\t' + text + u'\n');
+    QVERIFY(test::writeText(home() + u"/ksv_run.state"_s, u"stopped\t0\n"_s +
+                                                              handled.toUTC().toString(Qt::ISODateWithMs) +
+                                                              u'\t' + text + u'\n'));
 
     QProcess* resident = startResident(u"2026-03-02T09:30:00"_s);
     QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"End of C:\\Ksv\\daily.ksv"_s), 60000);
@@ -549,8 +529,8 @@ void TestKsvRun::residentReadsTheChangedList()
 
 void TestKsvRun::automationOffEndsAtOnce()
 {
-    writeText(autostartEntry(), u"[Desktop Entry]\nType=Application\nExec=ksv_run\n"_s);
-    writeText(settingsFile(), u"[general]\nautomate=0\n"_s);
+    QVERIFY(test::writeText(autostartEntry(), u"[Desktop Entry]\nType=Application\nExec=ksv_run\n"_s));
+    QVERIFY(test::writeText(settingsFile(), u"[general]\nautomate=0\n"_s));
     QString err;
     QCOMPARE(run({}, u"2026-03-02T07:00:00"_s, nullptr, &err), 0);
     QVERIFY(err.contains(u"automatic launch is off"_s));

@@ -11,9 +11,11 @@
 #include "SchedulerState.h"
 #include "SystemActions.h"
 
-#include "../platform/PlatformTestSupport.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -106,25 +108,23 @@ private slots:
     void nextRuns();
 
 private:
-    QString c(const QString& rel) const { return m_dir.filePath(u"c/"_s + rel); }
-    QStringList transcript() const { return test::transcriptLines(m_dir.filePath(u"transcript.txt"_s)); }
+    QString c(const QString& rel) const { return m_box.path(u"c/"_s + rel); }
+    QStringList transcript() const { return m_box.transcript(); }
 
-    QTemporaryDir m_dir;
+    test::Sandbox m_box;
 };
 
 void TestSchedulerCore::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(test::writeFile(m_dir.filePath(u"drives.ini"_s), "[C]\nroot=" + c(QString()).toUtf8() + "\n"));
-    test::setEnv("KESTRAVE_DRIVES", m_dir.filePath(u"drives.ini"_s));
-    installDriveServices(nullptr);
+    QVERIFY(m_box.isValid());
+    QVERIFY(test::DriveTable().fixed(u'C', m_box.makeFolder(u"c"_s)).install(m_box.drivesFile()));
 }
 
 void TestSchedulerCore::init()
 {
-    QFile::remove(m_dir.filePath(u"transcript.txt"_s));
-    QFile::remove(m_dir.filePath(u"ksv_run.state"_s));
-    test::setEnv("KESTRAVE_TRANSCRIPT", m_dir.filePath(u"transcript.txt"_s));
+    QFile::remove(m_box.transcriptFile());
+    QFile::remove(m_box.path(u"ksv_run.state"_s));
+    m_box.useTranscript();
     installSystemActions(nullptr);
     for (const char* name : {"a.ksv", "b.ksv", "c.ksv"})
         QVERIFY(test::writeFile(c(u"Ksv/"_s + QLatin1String(name)), "[divers]\n"));
@@ -191,7 +191,7 @@ void TestSchedulerCore::tenThousandEntriesOfJunk()
     const SchedulerListReading list = readSchedulerList(IniDocument::fromBytes(ini));
     QCOMPARE(list.entries.size(), 10000);
     FakeLauncher launcher;
-    SchedulerLog log(m_dir.filePath(u"junk.log"_s));
+    SchedulerLog log(m_box.path(u"junk.log"_s));
     SchedulerState state;
     Scheduler scheduler(launcher, log, state);
     scheduler.setList(list, at(u"2026-03-02T07:00:00"_s));
@@ -285,7 +285,7 @@ void TestSchedulerCore::waitEndThroughTheScheduler()
 
 void TestSchedulerCore::missedRunsAcrossRestarts()
 {
-    const QString statePath = m_dir.filePath(u"ksv_run.state"_s);
+    const QString statePath = m_box.path(u"ksv_run.state"_s);
     const SchedulerListReading list = listOf({text(u"C:\\Ksv\\a.ksv"_s, EveryDay, onceAt(u"08:00"_s)),
                                               text(u"C:\\Ksv\\b.ksv"_s, Mondays, onceAt(u"08:00"_s))});
     // Monday 2026-03-02: both run on time.
@@ -357,7 +357,7 @@ void TestSchedulerCore::missedRunsAcrossRestarts()
 
 void TestSchedulerCore::endedOnPurposeCatchesNothingUp()
 {
-    const QString statePath = m_dir.filePath(u"ksv_run.state"_s);
+    const QString statePath = m_box.path(u"ksv_run.state"_s);
     const SchedulerListReading list = listOf({text(u"C:\\Ksv\\a.ksv"_s, EveryDay, onceAt(u"08:00"_s))});
     {
         FakeLauncher launcher;
@@ -407,7 +407,7 @@ void TestSchedulerCore::changedScheduleCountsFromNow()
 void TestSchedulerCore::missingQueryFileSaidOnce()
 {
     FakeLauncher launcher;
-    SchedulerLog log(m_dir.filePath(u"missing.log"_s));
+    SchedulerLog log(m_box.path(u"missing.log"_s));
     SchedulerState state;
     Scheduler scheduler(launcher, log, state);
     scheduler.setList(
