@@ -51,6 +51,8 @@ void Scheduler::setList(const SchedulerListReading& list, const QDateTime& now)
 
     QStringList problems;
     for (const QString& stray : list.strayLines) {
+        if (!m_logProblems)
+            break;
         if (!m_reportedProblems.contains(stray)) {
             m_reportedProblems.insert(stray);
             problems << strayLine(stray);
@@ -58,7 +60,7 @@ void Scheduler::setList(const SchedulerListReading& list, const QDateTime& now)
     }
     for (const SchedulerEntry& e : std::as_const(m_entries)) {
         const QString id = e.key + QLatin1Char('\t') + e.text;
-        if (!e.problem.isEmpty() && !m_reportedProblems.contains(id)) {
+        if (m_logProblems && !e.problem.isEmpty() && !m_reportedProblems.contains(id)) {
             m_reportedProblems.insert(id);
             problems << badEntry(e.key, e.problem, e.text);
         }
@@ -229,7 +231,8 @@ void Scheduler::pump()
             const QString upper = run.queryFile.toUpper();
             const QString native = NativePath::of(run.queryFile);
             if (native.isEmpty() || !QFileInfo(native).isFile()) {
-                if (!m_missingReported.contains(upper)) {
+                // Said once for scheduled runs; a "Run now" always gets its answer.
+                if (!m_missingReported.contains(upper) || !run.unattended()) {
                     m_missingReported.insert(upper);
                     m_log.write(clockNow(), missingQueryFile(run.queryFile));
                     RunOutcome outcome;

@@ -46,6 +46,9 @@ public:
 
     // The clock for the start and end lines of runs (evaluate() takes its time as an argument).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Whether entries that never run are named in the log (once each); `--once`, which may run
+    // every minute, names them on standard error instead.
+    void setLogProblems(bool on) { m_logProblems = on; }
 
     // Takes a reading of the list. Entries that are new or changed count their due times from
     // `now`. At the first reading the state file gives the times up to which each entry was
@@ -116,6 +119,7 @@ private:
     bool m_firstReading = true;
     bool m_endedOnPurpose = false;
     bool m_starting = true;
+    bool m_logProblems = true;
     QSet<QString> m_reportedProblems; // key + text of entries named in the log
     QSet<QString> m_missingReported;  // query files (upper case) said missing
     RunQueue m_queue;

@@ -28,6 +28,17 @@ void printLine(FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+// The list's entries that never run, on standard error.
+void printProblems(const SchedulerListReading& list)
+{
+    for (const QString& stray : list.strayLines)
+        printLine(stderr, QStringLiteral("ksv_run: [RunServiceKsv]: ") + stray);
+    for (const SchedulerEntry& e : list.entries) {
+        if (!e.problem.isEmpty())
+            printLine(stderr, QStringLiteral("ksv_run: entry %1 never runs: %2").arg(e.key, e.problem));
+    }
+}
+
 } // namespace
 
 QString usage()
@@ -106,12 +117,7 @@ int plan(const QStringList& arguments)
         return 2;
     }
     const SchedulerListReading list = readSchedulerList(readSettingsFile());
-    for (const QString& stray : list.strayLines)
-        printLine(stderr, QStringLiteral("ksv_run: [RunServiceKsv]: ") + stray);
-    for (const SchedulerEntry& e : list.entries) {
-        if (!e.problem.isEmpty())
-            printLine(stderr, QStringLiteral("ksv_run: entry %1 never runs: %2").arg(e.key, e.problem));
-    }
+    printProblems(list);
     QByteArray out;
     for (const QString& line : planLines(list, *from, *to)) {
         out += line.toUtf8();
@@ -133,7 +139,10 @@ int once()
     ProcessRunLauncher launcher;
     Scheduler scheduler(launcher, log, state);
     const QDateTime now = Clock::now();
-    scheduler.setList(readSchedulerList(readSettingsFile()), now);
+    const SchedulerListReading list = readSchedulerList(readSettingsFile());
+    printProblems(list);
+    scheduler.setLogProblems(false);
+    scheduler.setList(list, now);
     scheduler.queueDueThisMinute(now);
     if (!scheduler.idle()) {
         QEventLoop loop;
