@@ -10,8 +10,10 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -93,8 +95,20 @@ SchedulerWindow::SchedulerWindow(SchedulerService& service, bool trayPresent, QW
             refresh();
     });
 
-    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 26);
     refresh();
+    // Wide enough for the entries' texts (the state of an entry that never runs says why), within
+    // most of the screen.
+    int wanted =
+        m_entries->frameWidth() * 2 + layout->contentsMargins().left() + layout->contentsMargins().right();
+    m_entries->header()->setStretchLastSection(false);
+    for (int column = 0; column < m_entries->columnCount(); ++column) {
+        m_entries->resizeColumnToContents(column);
+        wanted += m_entries->columnWidth(column);
+    }
+    m_entries->header()->setStretchLastSection(true);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::clamp(wanted, fontMetrics().averageCharWidth() * 70, screen.width() * 4 / 5),
+           fontMetrics().height() * 26);
 }
 
 void SchedulerWindow::refresh()
@@ -156,6 +170,15 @@ void SchedulerWindow::showEvent(QShowEvent* event)
 {
     refresh();
     QWidget::showEvent(event);
+}
+
+void SchedulerWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SchedulerWindow::closeEvent(QCloseEvent* event)

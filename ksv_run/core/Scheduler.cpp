@@ -11,6 +11,7 @@
 #include "SystemActions.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -296,6 +297,42 @@ void Scheduler::onFinished(int id, const RunOutcome& outcome)
     if (!outcome.succeeded && run.unattended())
         notifyFailure(run, outcome.failure);
     pump();
+}
+
+void Scheduler::restoreResults(const QStringList& logLines)
+{
+    static const QRegularExpression ended(
+        QStringLiteral("^ksv_run (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) End of (.+?)(?:, exit status "
+                       "(-?\\d+)\\. ---> OK "
+                       "|: (.*)\\. ---> ERRORS !)$"));
+    static const QRegularExpression missing(QStringLiteral(
+        "^ksv_run (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) The query file (.+) does not exist: "));
+    QList<FinishedRun> earlier;
+    for (qsizetype i = logLines.size() - 1; i >= 0 && earlier.size() < KeptResults; --i) {
+        const QString& line = logLines.at(i);
+        if (!line.startsWith(QLatin1String("ksv_run ")))
+            continue;
+        FinishedRun result;
+        QRegularExpressionMatch m = ended.match(line);
+        if (m.hasMatch()) {
+            result.outcome.succeeded = m.capturedLength(3) > 0;
+            result.outcome.exitStatus = result.outcome.succeeded ? m.captured(3).toInt() : -1;
+            result.outcome.failure = m.captured(4);
+        } else if ((m = missing.match(line)).hasMatch()) {
+            result.outcome.started = false;
+            result.outcome.exitStatus = -1;
+            result.outcome.failure = SchedulerTexts::queryFileMissing();
+        } else {
+            continue;
+        }
+        result.ended = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        result.run.queryFile = m.captured(2);
+        earlier.prepend(result);
+    }
+    m_results = earlier + m_results;
+    while (m_results.size() > KeptResults)
+        m_results.removeFirst();
+    emit changed();
 }
 
 void Scheduler::record(const ScheduledRun& run, const RunOutcome& outcome)

@@ -78,6 +78,9 @@ public:
     // The next due time of each entry that runs, earliest first.
     QList<Upcoming> upcoming(int count);
     const QList<SchedulerEntry>& entries() const { return m_entries; }
+    // Takes the results of earlier sessions back from the log's "ksv_run" lines (the last 50), so
+    // the window shows what ran before a restart.
+    void restoreResults(const QStringList& logLines);
     // Runs that ended (or were judged), latest last; the last 50 are kept.
     const QList<FinishedRun>& results() const { return m_results; }
     const QList<ScheduledRun>& running() const { return m_queue.running(); }

@@ -4,6 +4,7 @@
 #include "PackageConstants.h"
 #include "PlatformBackends.h"
 #include "ProgramFolder.h"
+#include "RunLog.h"
 #include "SchedulerAutostart.h"
 #include "SchedulerTexts.h"
 #include "Settings.h"
@@ -96,6 +97,9 @@ SchedulerService::Start SchedulerService::start()
     connect(m_sleep.get(), &SleepWatcher::wokeUp, this, &SchedulerService::tick);
 
     m_state.load();
+    RunLog earlier;
+    earlier.load(m_log.path());
+    m_scheduler.restoreResults(earlier.lines());
     applyReading(*settings, true);
     watchSettings();
     tick();

@@ -106,6 +106,7 @@ private slots:
     void failuresAreNotified();
     void clockSetBack();
     void nextRuns();
+    void resultsBackFromTheLog();
 
 private:
     QString c(const QString& rel) const { return m_box.path(u"c/"_s + rel); }
@@ -493,6 +494,42 @@ void TestSchedulerCore::nextRuns()
     QCOMPARE(upcoming.size(), 2); // the entry not activated has no next run
     QCOMPARE(upcoming.at(1).queryFile, u"C:\\Ksv\\c.ksv"_s);
     QCOMPARE(upcoming.at(1).due, at(u"2026-03-09T22:00:00"_s));
+}
+
+void TestSchedulerCore::resultsBackFromTheLog()
+{
+    // A session ends with runs in the log...
+    QStringList logLines;
+    {
+        FakeLauncher launcher;
+        SchedulerLog log;
+        SchedulerState state;
+        Scheduler scheduler(launcher, log, state);
+        scheduler.setClock([] { return at(u"2026-03-02T08:05:00"_s); });
+        scheduler.setList(listOf({text(u"C:\\Ksv\\a.ksv"_s, EveryDay, onceAt(u"08:00"_s)),
+                                  text(u"C:\\Ksv\\b.ksv"_s, EveryDay, onceAt(u"08:00"_s)),
+                                  text(u"C:\\Ksv\\gone.ksv"_s, EveryDay, onceAt(u"08:00"_s))}),
+                          at(u"2026-03-02T07:00:00"_s));
+        scheduler.evaluate(at(u"2026-03-02T08:00:00"_s));
+        launcher.finish(launcher.started.at(0), true);
+        launcher.finish(launcher.started.at(1), false, u"errors in the run (b: - Error(s) detected !)"_s);
+        logLines = QStringList{u"------------ the runner's own line ---> OK "_s} + log.lines();
+    }
+    // ...and the next session shows them, in the same order.
+    FakeLauncher launcher;
+    SchedulerLog log;
+    SchedulerState state;
+    Scheduler scheduler(launcher, log, state);
+    scheduler.restoreResults(logLines);
+    const auto& results = scheduler.results();
+    QCOMPARE(results.size(), 3);
+    QCOMPARE(results.at(0).run.queryFile, u"C:\\Ksv\\gone.ksv"_s);
+    QVERIFY(!results.at(0).outcome.succeeded);
+    QCOMPARE(results.at(1).run.queryFile, u"C:\\Ksv\\a.ksv"_s);
+    QVERIFY(results.at(1).outcome.succeeded);
+    QCOMPARE(results.at(1).ended, at(u"2026-03-02T08:05:00"_s));
+    QCOMPARE(results.at(2).run.queryFile, u"C:\\Ksv\\b.ksv"_s);
+    QCOMPARE(results.at(2).outcome.failure, u"errors in the run (b: - Error(s) detected !)"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSchedulerCore)
