@@ -37,13 +37,18 @@ WindowRegistry::WindowRegistry(QObject* parent) : QObject(parent) {}
 
 WindowRegistry::~WindowRegistry()
 {
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
-    }
-    if (m_lockFd >= 0)
+    unregister();
+    delete m_server;
+}
+
+void WindowRegistry::unregister()
+{
+    if (m_server)
+        m_server->close(); // removes the socket file; connections already open stay readable
+    if (m_lockFd >= 0) {
         ::close(m_lockFd); // releases the title for the next holder
+        m_lockFd = -1;
+    }
 }
 
 QString WindowRegistry::socketName(const QString& title)

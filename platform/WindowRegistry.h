@@ -21,6 +21,9 @@ public:
     // listen. Two programs registering one title at the same moment cannot both succeed: the
     // title's lock file is held for as long as the registration lasts.
     bool registerTitle(const QString& title);
+    // Gives the title up at once (the socket and its lock go); the object itself may go later,
+    // so a holder can give up its title from inside a command's signal.
+    void unregister();
     static bool exists(const QString& title);
     // Asks the program holding the title to close; false when none answers.
     static bool sendClose(const QString& title);

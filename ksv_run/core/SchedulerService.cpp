@@ -200,7 +200,13 @@ void SchedulerService::endWhenIdle()
     m_timer.stop();
     m_settle.stop();
     m_watcher.disconnect(this);
-    m_registry.reset(); // the title is free for the next scheduler at once
+    // The title is free for the next scheduler at once; the registry object goes once the command
+    // that asked for the end has been handled.
+    if (m_registry) {
+        m_registry->disconnect(this);
+        m_registry->unregister();
+        m_registry.release()->deleteLater();
+    }
     m_scheduler.stopStarting();
     m_log.write(Clock::now(), SchedulerTexts::ended());
     if (m_scheduler.idle()) {

@@ -49,6 +49,13 @@ void TestWindowRegistry::existsWhileRegistered()
     }
     QVERIFY(!WindowRegistry::exists(t));
     QVERIFY(!WindowRegistry::sendClose(t));
+    // Given up while the object lives on: free for the next holder at once.
+    WindowRegistry first;
+    WindowRegistry next;
+    QVERIFY(first.registerTitle(t));
+    first.unregister();
+    QVERIFY(!WindowRegistry::exists(t));
+    QVERIFY(next.registerTitle(t));
 }
 
 void TestWindowRegistry::titleHeldOnlyOnce()
