@@ -1,6 +1,7 @@
 #include "SchedulerAutostart.h"
 
 #include "AtomicFile.h"
+#include "DesktopEntry.h"
 #include "IniFile.h"
 #include "PlatformEnvironment.h"
 #include "ProgramFolder.h"
@@ -12,42 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace ksv::SchedulerAutostart {
 
 namespace {
-
-// One argument of an Exec line: quoted when it holds a reserved character, with the double
-// quote, the backquote, the dollar sign and the backslash escaped inside the quotes.
-QString execArgument(const QString& argument)
-{
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    const bool quote = argument.isEmpty() || std::any_of(argument.cbegin(), argument.cend(),
-                                                         [](QChar c) { return reserved.contains(c); });
-    QString text = argument;
-    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    if (!quote)
-        return text;
-    QString quoted;
-    for (const QChar c : std::as_const(text)) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// The value of a key of type string: a backslash is written as two (the Exec rules above apply to
-// the value after this unescaping).
-QString stringValue(const QString& value)
-{
-    QString text = value;
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return text;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -72,14 +42,14 @@ QByteArray entryText(const QString& executable, const QString& programFolderOver
     QStringList exec;
     if (!programFolderOverride.isEmpty())
         exec << QStringLiteral("env")
-             << execArgument(QStringLiteral("KESTRAVE_HOME=") + programFolderOverride);
-    exec << execArgument(executable);
+             << DesktopEntry::execArgument(QStringLiteral("KESTRAVE_HOME=") + programFolderOverride);
+    exec << DesktopEntry::execArgument(executable);
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Kestrave scheduler\n"
                                         "Comment=Runs the scheduled backup queries at their times\n"
                                         "Exec=") +
-                         stringValue(exec.join(QLatin1Char(' '))) +
+                         exec.join(QLatin1Char(' ')) +
                          QStringLiteral("\n"
                                         "Terminal=false\n"
                                         "NoDisplay=true\n"

@@ -866,8 +866,8 @@ void TestKestraveCommands::automaticLaunch()
         QVERIFY(!QFile::exists(autostart));
     } else {
         const QString entry = readText(autostart);
-        QVERIFY2(entry.contains(u"\nExec=env KESTRAVE_HOME="_s + m_home->path(u"prog"_s) + u' ' +
-                                QCoreApplication::applicationDirPath() + u"/ksv_run\n"_s),
+        QVERIFY2(entry.contains(u"\nExec=env \"KESTRAVE_HOME="_s + m_home->path(u"prog"_s) + u"\" \""_s +
+                                QCoreApplication::applicationDirPath() + u"/ksv_run\"\n"_s),
                  qPrintable(entry));
     }
 }

@@ -472,8 +472,8 @@ void TestKsvRun::oneResidentSchedulerAndTheCloseCommand()
     QVERIFY(WindowRegistry::exists(u"KSV_RUN"_s));
     // Started with automation on, it puts the autostart entry in place.
     const QString entry = test::readText(autostartEntry());
-    QVERIFY2(entry.contains(u"\nExec=env KESTRAVE_HOME="_s + home() + u' ' +
-                            qEnvironmentVariable("KSV_BIN_DIR") + u"/ksv_run\n"_s),
+    QVERIFY2(entry.contains(u"\nExec=env \"KESTRAVE_HOME="_s + home() + u"\" \""_s +
+                            qEnvironmentVariable("KSV_BIN_DIR") + u"/ksv_run\"\n"_s),
              qPrintable(entry));
     const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
     if (!validator.isEmpty())
