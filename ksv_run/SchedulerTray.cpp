@@ -82,11 +82,15 @@ void SchedulerTray::refreshIcon()
     }
     if (m_tray) {
         const auto next = m_service.scheduler().upcoming(1);
-        m_tray->setToolTip(SchedulerTexts::windowTitle() + QLatin1Char('\n') +
-                           (next.isEmpty()
-                                ? SchedulerTexts::nothingScheduled()
-                                : SchedulerTexts::nextRunTip(SchedulerTexts::when(next.first().due),
-                                                             shortName(next.first().queryFile))));
+        QString state;
+        if (m_service.isEnding())
+            state = SchedulerTexts::endingStatus();
+        else if (next.isEmpty())
+            state = SchedulerTexts::nothingScheduled();
+        else
+            state = SchedulerTexts::nextRunTip(SchedulerTexts::when(next.first().due),
+                                               shortName(next.first().queryFile));
+        m_tray->setToolTip(SchedulerTexts::windowTitle() + QLatin1Char('\n') + state);
     }
 }
 
@@ -97,7 +101,8 @@ void SchedulerTray::rebuildMenu()
     m_menu->clear();
 
     m_menu->addSection(QStringLiteral("Next runs"));
-    const auto upcoming = scheduler.upcoming(MenuLines);
+    const bool ending = m_service.isEnding();
+    const auto upcoming = ending ? QList<Scheduler::Upcoming>() : scheduler.upcoming(MenuLines);
     for (const Scheduler::Upcoming& u : upcoming)
         m_menu->addAction(when(u.due) + QStringLiteral("   ") + shortName(u.queryFile))->setEnabled(false);
     if (upcoming.isEmpty())
@@ -128,12 +133,12 @@ void SchedulerTray::rebuildMenu()
         runNow->addAction(e.schedule.queryFile, this,
                           [this, number] { m_service.scheduler().runNow(number); });
     }
-    runNow->setEnabled(!runNow->isEmpty());
+    runNow->setEnabled(!ending && !runNow->isEmpty());
     m_menu->addAction(QStringLiteral("&Show the scheduler..."), this, &SchedulerTray::showWindow);
     m_menu->addAction(QStringLiteral("Open the &log"), this,
                       [this] { systemActions().openTextFile(m_service.log().path()); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("&Quit"), &m_service, &SchedulerService::quit);
+    m_menu->addAction(QStringLiteral("&Quit"), &m_service, &SchedulerService::quit)->setEnabled(!ending);
 }
 
 } // namespace ksv

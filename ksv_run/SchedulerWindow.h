@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -25,10 +26,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void runSelected();
     void updateButtons();
+    void fitToContents();
+    void fitAllColumns();
+    static int listHeight(const QTreeWidget* list, int rows);
 
     SchedulerService& m_service;
     bool m_trayPresent;
@@ -36,6 +41,8 @@ private:
     QTreeWidget* m_entries = nullptr;
     QTreeWidget* m_results = nullptr;
     QPushButton* m_runNow = nullptr;
+    QPushButton* m_quit = nullptr;
+    QLabel* m_status = nullptr;
 };
 
 } // namespace ksv

@@ -208,12 +208,20 @@ void SchedulerService::endWhenIdle()
         m_registry.release()->deleteLater();
     }
     m_scheduler.stopStarting();
-    m_log.write(Clock::now(), SchedulerTexts::ended());
     if (m_scheduler.idle()) {
+        m_log.write(Clock::now(), SchedulerTexts::ended());
         QTimer::singleShot(0, this, &SchedulerService::ended);
         return;
     }
-    connect(&m_scheduler, &Scheduler::becameIdle, this, &SchedulerService::ended);
+    // The end is said when it comes, after the end of the runs going on.
+    m_log.write(Clock::now(), SchedulerTexts::endingAfterRuns(int(m_scheduler.running().size())));
+    connect(
+        &m_scheduler, &Scheduler::becameIdle, this,
+        [this] {
+            m_log.write(Clock::now(), SchedulerTexts::ended());
+            emit ended();
+        },
+        Qt::SingleShotConnection);
 }
 
 } // namespace ksv

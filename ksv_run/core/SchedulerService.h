@@ -47,6 +47,8 @@ public:
     void reread();
 
     Scheduler& scheduler() { return m_scheduler; }
+    // Quit or the close command came: nothing more starts; the runs going on are waited for.
+    bool isEnding() const { return m_ending; }
     const SchedulerLog& log() const { return m_log; }
     QString settingsPath() const { return m_settingsPath; }
 

@@ -43,6 +43,16 @@ inline QString ended()
 {
     return QStringLiteral("Scheduler ended.");
 }
+inline QString endingAfterRuns(int running)
+{
+    return QStringLiteral("Scheduler ending: nothing more starts; it waits for the %1 run(s) going on.")
+        .arg(running);
+}
+// The scheduler's window once it ends but still waits for runs.
+inline QString endingStatus()
+{
+    return QStringLiteral("The scheduler is ending: nothing more starts. It waits for the runs going on.");
+}
 inline QString automationOff()
 {
     return QStringLiteral("Automatic launch is off ([general] automate=0): the scheduler ends.");
@@ -154,10 +164,11 @@ inline QString windowTitle()
 {
     return QStringLiteral("Kestrave scheduler");
 }
+// The state column of an entry; why an entry never runs goes in its schedule column.
 inline QString entryState(bool active, const QString& problem)
 {
     if (!problem.isEmpty())
-        return QStringLiteral("Never runs: ") + problem;
+        return QStringLiteral("Never runs");
     return active ? QStringLiteral("Active") : QStringLiteral("Not activated (not run)");
 }
 inline QString resultText(bool succeeded, const QString& failure)
