@@ -95,7 +95,7 @@ void TestSchedulerWindow::runNowEscAndQuit()
 
     // Every column in view, the long query file's included (the file column gives way).
     QTRY_VERIFY2(entries->header()->length() <= entries->viewport()->width(),
-             qPrintable(u"%1 > %2"_s.arg(entries->header()->length()).arg(entries->viewport()->width())));
+                 qPrintable(u"%1 > %2"_s.arg(entries->header()->length()).arg(entries->viewport()->width())));
     QVERIFY(entries->columnWidth(2) > 0);
 
     // Esc hides the window (the tray icon stays); the scheduler goes on.
