@@ -1,5 +1,6 @@
 #include "SystemActions.h"
 
+#include "MimeDefaults.h"
 #include "PlatformBackends.h"
 
 #include <QFile>
@@ -46,6 +47,11 @@ bool SystemActions::startWatched(QProcess& process, const QString& program, cons
 bool SystemActions::notify(const QString&, const QString&)
 {
     return false;
+}
+
+QString SystemActions::defaultApplication(const QString& mimeType)
+{
+    return MimeDefaults::fromFiles(mimeType);
 }
 
 SystemActions& systemActions()

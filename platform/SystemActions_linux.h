@@ -26,6 +26,7 @@ public:
     int runAndWait(const QString& program, const QStringList& arguments) override;
     bool notify(const QString& summary, const QString& body) override;
     bool ctrlHeld() override;
+    QString defaultApplication(const QString& mimeType) override;
 
 private:
     uint m_inhibitCookie = 0;

@@ -2,6 +2,7 @@
 
 #include "Result.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,9 @@ public:
 
     // The lines a text adds (see append).
     static QStringList splitLines(const QString& text);
+    // Date and time as the log's headers show them: the system's short date, then the time as
+    // HH:MM:SS.
+    static QString dateTimeText(const QDateTime& when);
 
 private:
     QStringList m_lines;
