@@ -103,6 +103,20 @@ int runToEnd(const QString& program, const QStringList& arguments)
     return process.exitCode();
 }
 
+bool startWatched(const QString& commandLine, QProcess& process)
+{
+    const QStringList parts = splitCommandLine(commandLine);
+    if (parts.isEmpty())
+        return false;
+    QString executable = ProgramFolder::companionProgram(parts.first());
+    if (executable.isEmpty())
+        executable = nativeProgram(parts.first());
+    const QFileInfo info(executable);
+    if (info.exists() && (info.isDir() || !info.isExecutable()))
+        return false;
+    return systemActions().startWatched(process, executable, parts.mid(1));
+}
+
 int run(const QString& commandLine, bool wait)
 {
     SystemActions& actions = systemActions();

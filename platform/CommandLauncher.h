@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 // Runs the command lines the system's rules write in the Windows manner through the system
 // actions of the platform:
 //   "explorer.exe /e,/idlist,/root,C:\Data"   the folder in the file manager
@@ -23,6 +25,11 @@ QString displayPath(const QString& nativePath);
 // Runs a program to its end with QProcess (standard channels shared with this process): its
 // exit code, or -1 when it could not start or crashed.
 int runToEnd(const QString& program, const QStringList& arguments);
+
+// Starts the program of a command line (a companion "X.exe", a program in DOS or native form)
+// in `process` and returns at once, for callers that watch its end themselves; false when it
+// could not start. Documents and folders are not programs: false.
+bool startWatched(const QString& commandLine, QProcess& process);
 
 // Without wait: 0 when started, -1 when it could not be. With wait: the program's exit code, or
 // -1 (documents and folders are never waited for: 0 once handed over).

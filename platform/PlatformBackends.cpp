@@ -4,6 +4,7 @@
 #include "DriveServices_linux.h"
 #include "DriveServices_simulated.h"
 #include "PlatformEnvironment.h"
+#include "SleepWatcher_linux.h"
 #include "SystemActions_linux.h"
 #include "SystemActions_simulated.h"
 
@@ -27,6 +28,17 @@ std::unique_ptr<SystemActions> createSystemActions()
     if (PlatformEnvironment::current().simulated)
         return std::make_unique<SimulatedSystemActions>();
     return std::make_unique<LinuxSystemActions>();
+}
+
+} // namespace ksv
+
+namespace ksv {
+
+std::unique_ptr<SleepWatcher> createSleepWatcher()
+{
+    if (PlatformEnvironment::current().simulated)
+        return std::make_unique<SleepWatcher>();
+    return std::make_unique<LogindSleepWatcher>();
 }
 
 } // namespace ksv

@@ -4,6 +4,7 @@
 #include "PlatformBackends.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <memory>
 
@@ -35,6 +36,17 @@ SystemActions::~SystemActions() = default;
 bool SystemActions::openTextFile(const QString& nativePath)
 {
     return openDocument(nativePath);
+}
+
+bool SystemActions::startWatched(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.start(program, arguments);
+    return process.waitForStarted(-1);
+}
+
+bool SystemActions::notify(const QString&, const QString&)
+{
+    return false;
 }
 
 QString SystemActions::defaultApplication(const QString& mimeType)

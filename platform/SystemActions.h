@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QProcess;
+
 namespace ksv {
 
 // System actions that the simulated platform records in the transcript ("act|<action>|<details>")
@@ -33,6 +35,13 @@ public:
     // Runs a program and waits for its end; returns its exit code, or -1 when it could not start.
     // Preparation programs of query files really run, also on the simulated platform.
     virtual int runAndWait(const QString& program, const QStringList& arguments) = 0;
+    // Starts a program in `process` (its environment and signals set by the caller) and returns
+    // at once; false when it could not start. The scheduler watches its runs this way. Like
+    // preparation programs, these really run on the simulated platform too.
+    virtual bool startWatched(QProcess& process, const QString& program, const QStringList& arguments);
+    // A desktop notification (the scheduler's failed runs). False when no notification service
+    // answers; the default has none.
+    virtual bool notify(const QString& summary, const QString& body);
     // True while a Ctrl key is held (simulated: KESTRAVE_CTRL=1 in the environment).
     virtual bool ctrlHeld() = 0;
     // The desktop's default application for a MIME type, as a desktop file id

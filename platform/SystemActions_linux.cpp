@@ -151,6 +151,25 @@ int LinuxSystemActions::runAndWait(const QString& program, const QStringList& ar
     return CommandLauncher::runToEnd(program, arguments);
 }
 
+bool LinuxSystemActions::notify(const QString& summary, const QString& body)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
+    // server's default). A failed backup stays until the user dismisses it where the server
+    // honours urgency "critical" (2).
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("ksv_run"));
+    message.setArguments({QStringLiteral("Kestrave"), 0U, QStringLiteral("dialog-error"), summary, body,
+                          QStringList(), hints, -1});
+    return bus.call(message, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
 bool LinuxSystemActions::ctrlHeld()
 {
     return ctrlHeldByProbe();

@@ -7,7 +7,8 @@ namespace ksv {
 // The desktop's services: the screen saver through org.freedesktop.ScreenSaver (Inhibit while
 // switched off), shutdown through org.freedesktop.login1 PowerOff, documents and folders through
 // xdg-open, text files through the default text/plain application, sounds through paplay or
-// aplay when installed, programs through QProcess. Ctrl comes from the probe the windowed
+// aplay when installed, programs through QProcess, notifications through
+// org.freedesktop.Notifications on the session bus. Ctrl comes from the probe the windowed
 // programs install.
 class LinuxSystemActions : public SystemActions
 {
@@ -23,6 +24,7 @@ public:
     bool openTextFile(const QString& nativePath) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     int runAndWait(const QString& program, const QStringList& arguments) override;
+    bool notify(const QString& summary, const QString& body) override;
     bool ctrlHeld() override;
     QString defaultApplication(const QString& mimeType) override;
 

@@ -78,6 +78,19 @@ int SimulatedSystemActions::runAndWait(const QString& program, const QStringList
     return CommandLauncher::runToEnd(program, arguments);
 }
 
+bool SimulatedSystemActions::startWatched(QProcess& process, const QString& program,
+                                          const QStringList& arguments)
+{
+    Transcript::recordAction(QStringLiteral("run"), programLine(program, arguments));
+    return SystemActions::startWatched(process, CommandLauncher::nativeProgram(program), arguments);
+}
+
+bool SimulatedSystemActions::notify(const QString& summary, const QString& body)
+{
+    Transcript::recordAction(QStringLiteral("notify"), summary + QLatin1Char('|') + body);
+    return true;
+}
+
 bool SimulatedSystemActions::ctrlHeld()
 {
     return PlatformEnvironment::current().ctrlHeld;

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace ksv {
@@ -15,13 +18,38 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
 constexpr qsizetype kMaxSocketPath = 100; // sockaddr_un holds 108 bytes
-const QByteArray kCloseMessage = QByteArrayLiteral("close\n");
+const QString kClose = QStringLiteral("close");
+
+bool plainCommand(const QString& command)
+{
+    if (command.isEmpty() || command.size() > 64)
+        return false;
+    for (const QChar c : command) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
 WindowRegistry::WindowRegistry(QObject* parent) : QObject(parent) {}
 
-WindowRegistry::~WindowRegistry() = default;
+WindowRegistry::~WindowRegistry()
+{
+    unregister();
+    delete m_server;
+}
+
+void WindowRegistry::unregister()
+{
+    if (m_server)
+        m_server->close(); // removes the socket file; connections already open stay readable
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd); // releases the title for the next holder
+        m_lockFd = -1;
+    }
+}
 
 QString WindowRegistry::socketName(const QString& title)
 {
@@ -50,19 +78,33 @@ bool WindowRegistry::registerTitle(const QString& title)
 {
     if (m_server)
         return false;
+    const QString name = socketName(title);
+    // The lock makes checking and listening one step between processes. A lock file that cannot
+    // be opened (an odd temporary folder) leaves the check below on its own, as before.
+    const int lockFd = ::open(QFile::encodeName(name + QStringLiteral(".lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd);
+        return false;
+    }
     // Someone answering holds the title. A socket file nobody answers on is left over from a
     // program that ended abruptly and is replaced. (Listening with access options binds
     // elsewhere and renames over the name, so the check must come first.)
-    if (exists(title))
+    if (exists(title)) {
+        if (lockFd >= 0)
+            ::close(lockFd);
         return false;
-    const QString name = socketName(title);
+    }
     QLocalServer::removeServer(name);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
         delete server;
+        if (lockFd >= 0)
+            ::close(lockFd);
         return false;
     }
+    m_lockFd = lockFd;
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &WindowRegistry::onNewConnection);
     return true;
@@ -74,8 +116,20 @@ void WindowRegistry::onNewConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const auto readCommands = [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine().trimmed() == kCloseMessage.trimmed())
-                    emit closeRequested();
+                const QString command = QString::fromUtf8(socket->readLine().trimmed());
+                if (!plainCommand(command))
+                    continue;
+                // Told from the event loop, not from inside the socket's own signal: a receiver
+                // may end the registration, and with it this socket.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, command] {
+                        const QPointer<WindowRegistry> alive(this);
+                        emit commandReceived(command);
+                        if (alive && command == kClose)
+                            emit closeRequested();
+                    },
+                    Qt::QueuedConnection);
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, readCommands);
@@ -94,11 +148,18 @@ bool WindowRegistry::exists(const QString& title)
 
 bool WindowRegistry::sendClose(const QString& title)
 {
+    return sendCommand(title, kClose);
+}
+
+bool WindowRegistry::sendCommand(const QString& title, const QString& command)
+{
+    if (!plainCommand(command))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(socketName(title));
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
-    socket.write(kCloseMessage);
+    socket.write(command.toUtf8() + '\n');
     const bool written = socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

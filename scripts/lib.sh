@@ -9,7 +9,7 @@ KSV_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libzip-dev zlib1g-dev libdeflate-dev libssl-dev
-  zip unzip p7zip-full python3 ccache
+  zip unzip p7zip-full python3 ccache tzdata
   desktop-file-utils shared-mime-info
 )
 

@@ -160,6 +160,15 @@ ScheduleDecoding decodeSchedule(const QString& text, const Schedule& base)
     return result;
 }
 
+QString scheduleTextFromValue(const QString& value)
+{
+    const bool dayPartFirst = value.size() >= 4 &&
+                              (value.at(0) == QLatin1Char('T') || value.at(0) == QLatin1Char('S') ||
+                               value.at(0) == QLatin1Char('M')) &&
+                              value.mid(1, 3) == QLatin1String(" J=");
+    return dayPartFirst ? QStringLiteral("  ") + value : value;
+}
+
 QString scheduleQueryFile(const QString& text)
 {
     return text.size() >= PathColumn ? text.mid(PathColumn - 1) : QString();

@@ -92,6 +92,12 @@ struct ScheduleDecoding
 // Numbers out of their control's range are brought into it, as the editor's up-downs do.
 ScheduleDecoding decodeSchedule(const QString& text, const Schedule& base = Schedule{});
 
+// A schedule text read back from an INI value. Values lose their surrounding blanks, and the text
+// of a schedule that is not "Activated" begins with two (columns 1 and 2): when the day part
+// starts in column 1 ("T J= ...", "S J= ...", "M J= ..."), the two blanks are given back. Any
+// other value is returned as it is.
+QString scheduleTextFromValue(const QString& value);
+
 // The query file named by a schedule text (column 39 on), or empty.
 QString scheduleQueryFile(const QString& text);
 

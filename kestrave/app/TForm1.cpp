@@ -160,6 +160,9 @@ void TForm1::unitStartup()
     m_state.startupShowCommand = RunnerStartup::startupShowCommand();
     if (RunnerStartup::startsMinimised(m_state.startupShowCommand))
         setWindowState(Qt::WindowMinimized);
+    // 7, minimised and not active (the scheduler's background runs): the window never takes the
+    // focus from what the user is doing.
+    setAttribute(Qt::WA_ShowWithoutActivating, m_state.startupShowCommand == 7);
     m_registry = new WindowRegistry(this);
     m_registry->registerTitle(RunnerConstants::applicationTitle());
     connect(m_registry, &WindowRegistry::closeRequested, this, &TForm1::BtQuitter3DClick);

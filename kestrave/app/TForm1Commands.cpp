@@ -17,6 +17,7 @@
 #include "QueryRunner.h"
 #include "RunnerConstants.h"
 #include "RunnerTexts.h"
+#include "SchedulerAutostart.h"
 #include "SettingsKeys.h"
 #include "SystemActions.h"
 #include "TAboutBox.h"
@@ -248,6 +249,8 @@ void TForm1::CbAutomationClick()
 {
     const bool on = m_ui.CbAutomation->isChecked();
     m_settings->writeBool(SettingsKeys::General, SettingsKeys::general::automate, on);
+    // Start at login follows the box (a missing scheduler is said below, when it is started).
+    SchedulerAutostart::apply(on);
     if (on) {
         dialogs().message(MessageKind::Information, automationActivated(), {Button::Ok});
     } else {

@@ -19,6 +19,7 @@
 #include "PathLabel.h"
 #include "QueryFolderScan.h"
 #include "ScheduleGroup.h"
+#include "SchedulerAutostart.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "SystemActions.h"
@@ -603,7 +604,8 @@ void TKsvProForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The scheduler takes the schedules as they are now.
+    // The scheduler takes the schedules as they are now; start at login follows [general] automate.
+    SchedulerAutostart::applyFromSettings();
     WinExecAndWait32(CheminProg() + QStringLiteral("Ksv_Run.exe"), 1, false);
     ComboHistoryAdapter::save(m_ui.ComboKsvFile, m_settingsPath, SettingsKeys::history::KsvFile);
     ComboHistoryAdapter::save(m_ui.ComboPath, m_settingsPath, SettingsKeys::history::HistoryNOParmDir);

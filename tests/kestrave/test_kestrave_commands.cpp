@@ -35,6 +35,7 @@
 #include <QPair>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -825,9 +826,15 @@ void TestKestraveCommands::automaticLaunch_data()
 void TestKestraveCommands::automaticLaunch()
 {
     QFETCH(bool, schedulerRunning);
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restoreConfigHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+    qputenv("XDG_CONFIG_HOME", m_home->path(u"config"_s).toUtf8());
+    const QString autostart = m_home->path(u"config/autostart/ksv_run.desktop"_s);
     WindowRegistry scheduler;
-    if (schedulerRunning)
+    if (schedulerRunning) {
         QVERIFY(scheduler.registerTitle(u"KSV_RUN"_s));
+        writeText(autostart, u"[Desktop Entry]\nType=Application\nExec=ksv_run\n"_s);
+    }
     QSignalSpy closeSpy(&scheduler, &WindowRegistry::closeRequested);
     TForm1 form({});
     QCheckBox* box = form.controls().CbAutomation;
@@ -854,6 +861,15 @@ void TestKestraveCommands::automaticLaunch()
     }
     // In both cases the scheduler is started (again).
     QCOMPARE(actions().filter(u"act|start|"_s), (QStringList{u"act|start|ksv_run"_s}));
+    // Start at login follows the box: the scheduler beside the program, with the program folder.
+    if (schedulerRunning) {
+        QVERIFY(!QFile::exists(autostart));
+    } else {
+        const QString entry = readText(autostart);
+        QVERIFY2(entry.contains(u"\nExec=env \"KESTRAVE_HOME="_s + m_home->path(u"prog"_s) + u"\" \""_s +
+                                QCoreApplication::applicationDirPath() + u"/ksv_run\"\n"_s),
+                 qPrintable(entry));
+    }
 }
 
 void TestKestraveCommands::queryEditorCommands_data()

@@ -536,6 +536,7 @@ void TestKestraveWindow::startedMinimised()
     QCOMPARE(form.runState().startupShowCommand, showCommand.toInt());
     QCOMPARE(form.isMinimized(), minimised);
     QVERIFY(form.isVisible() || minimised);
+    QCOMPARE(form.testAttribute(Qt::WA_ShowWithoutActivating), showCommand == "7");
 }
 
 void TestKestraveWindow::logMenu()

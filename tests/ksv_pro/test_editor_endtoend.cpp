@@ -1,7 +1,9 @@
 // End to end: a query is built with the editor's own windows (a new query on the first page, the
 // file selection dialog, Save as) and run by the real kestrave executable; the archive holds the
-// chosen entries with their flags and leaves the exclusions out.
+// chosen entries with their flags and leaves the exclusions out. A query scheduled in the editor
+// is run by the real scheduler (ksv_run --once at the due minute) through the real kestrave.
 #include "HemisphereButton.h"
+#include "IniFile.h"
 #include "KsvProTestSupport.h"
 #include "ScheduleGroup.h"
 #include "TAddForm.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -27,7 +30,23 @@ class TestEditorEndToEnd : public QObject
 
 private slots:
     void builtQueryIsRunByKestrave();
+    void scheduledQueryIsRunByTheScheduler();
 };
+
+namespace {
+
+QStringList archiveNames(const QString& path)
+{
+    ZipMaster zip;
+    zip.setFileName(path);
+    QStringList names;
+    for (const ZipEntry& entry : zip.ZipContents())
+        names << entry.FileName;
+    names.sort();
+    return names;
+}
+
+} // namespace
 
 void TestEditorEndToEnd::builtQueryIsRunByKestrave()
 {
@@ -108,13 +127,97 @@ void TestEditorEndToEnd::builtQueryIsRunByKestrave()
     const QString archive = m.root() + u"/e/Out/0703Built.zip"_s;
     QVERIFY2(QFileInfo::exists(archive),
              qPrintable(QString::fromUtf8(readFile(m.c(u"Kestrave/kestrave.log"_s)))));
-    ZipMaster zip;
-    zip.setFileName(archive);
-    QStringList names;
-    for (const ZipEntry& entry : zip.ZipContents())
-        names << entry.FileName;
-    names.sort();
-    QCOMPARE(names, (QStringList{u"Data/Sub/c.txt"_s, u"Data/a.txt"_s, u"Other/single.txt"_s}));
+    QCOMPARE(archiveNames(archive),
+             (QStringList{u"Data/Sub/c.txt"_s, u"Data/a.txt"_s, u"Other/single.txt"_s}));
+}
+
+void TestEditorEndToEnd::scheduledQueryIsRunByTheScheduler()
+{
+    EditorMachine m;
+    QVERIFY(writeFile(m.c(u"Data/a.txt"_s), "alpha"));
+    QVERIFY(writeFile(m.c(u"Data/Sub/b.txt"_s), "beta"));
+    QVERIFY(writeFile(m.settings(), "[general]\r\ntimeoutsec=1\r\n"));
+
+    {
+        TKsvProForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const TKsvProForm1Controls& ui = form.controls();
+        ui.PageControl1->setCurrentWidget(ui.TabAdd);
+        ui.EdArchiveName->selectAll();
+        QTest::keyClicks(ui.EdArchiveName, u"Nightly"_s);
+        ui.ComboPath->setFocus();
+        ui.ComboPath->lineEdit()->selectAll();
+        QTest::keyClicks(ui.ComboPath, u"E:\\"_s);
+        QTest::mouseClick(ui.CBUpdateZip, Qt::LeftButton);
+
+        // Scheduled on Mondays and Wednesdays, once at 08:05, in the background.
+        ScheduleGroup* g = ui.GbSchedule;
+        g->setChecked(true);
+        emit g->clicked(true);
+        QTest::mouseClick(g->RBttnAtDayWeek, Qt::LeftButton);
+        QTest::mouseClick(g->weekdayBoxes[0], Qt::LeftButton);
+        QTest::mouseClick(g->weekdayBoxes[2], Qt::LeftButton);
+        QTest::mouseClick(g->RbttnTimeOnceAt, Qt::LeftButton);
+        g->CptHour1->setValue(8);
+        g->CptMinu1->setValue(5);
+        QTest::mouseClick(g->CbMini, Qt::LeftButton);
+
+        bool picked = false;
+        whenModalShows<TAddForm>([&picked](TAddForm* files) {
+            if (files->setFolder(u"C:\\Data\\"_s)) {
+                files->CbPath->setChecked(true);
+                files->CbSubDir->setChecked(true);
+                files->AddFileBut->click();
+                picked = true;
+            }
+            files->Button3->click();
+        });
+        QTest::mouseClick(ui.Bttn3dAddForm, Qt::LeftButton, {}, ui.Bttn3dAddForm->rect().center());
+        QVERIFY(picked);
+
+        m.setScript({u"path:C:\\Kestrave\\Ksv\\nightly.ksv"_s, u"OK"_s});
+        QVERIFY(form.Bttn3dAddClick());
+        QVERIFY(!form.isModified());
+        QVERIFY(form.close());
+    }
+    const QString text = u"A S J= L M     P 08:05             RN C:\\Kestrave\\Ksv\\nightly.ksv"_s;
+    const IniDocument settings = IniDocument::fromBytes(readFile(m.settings()));
+    QCOMPARE(settings.readString(u"RunServiceKsv"_s, u"n0"_s), text);
+
+    // The scheduler, once a minute, with the clock at Monday 2026-03-09.
+    auto once = [&m](const QString& now) {
+        return runProgram(programPath(u"ksv_run"_s), {u"--once"_s},
+                          m.sandbox()
+                              .programEnvironment()
+                              .home(m.c(u"Kestrave"_s))
+                              .now(now)
+                              .unset(u"KESTRAVE_SCRIPT"_s)
+                              .unset(u"KESTRAVE_UNATTENDED"_s));
+    };
+    m.clearTranscript();
+    ProgramRun run = once(u"2026-03-09T08:04:50"_s);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(m.root() + u"/e/0903Nightly.zip"_s));
+    // Tuesday at 08:05 is not a chosen day.
+    run = once(u"2026-03-10T08:05:10"_s);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(m.root() + u"/e/1003Nightly.zip"_s));
+
+    run = once(u"2026-03-09T08:05:10"_s);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    const QString log = QString::fromUtf8(readFile(m.c(u"Kestrave/kestrave.log"_s)));
+    QVERIFY2(
+        log.contains(u"ksv_run 2026-03-09 08:05:10 Start of C:\\Kestrave\\Ksv\\nightly.ksv, due 2026-03-09 "
+                     u"08:05.\n"_s),
+        qPrintable(log));
+    QVERIFY(log.contains(u"ksv_run 2026-03-09 08:05:10 End of C:\\Kestrave\\Ksv\\nightly.ksv, exit status 0. "
+                         u"---> OK \n"_s));
+    QVERIFY(log.contains(u"-DATA saving finished : Ok"_s)); // the runner's own line, in between
+    QCOMPARE(m.transcript().filter(u"act|run|"_s),
+             QStringList{u"act|run|kestrave C:\\Kestrave\\Ksv\\nightly.ksv"_s});
+    QCOMPARE(archiveNames(m.root() + u"/e/0903Nightly.zip"_s),
+             (QStringList{u"Data/Sub/b.txt"_s, u"Data/a.txt"_s}));
 }
 
 QTEST_MAIN(TestEditorEndToEnd)

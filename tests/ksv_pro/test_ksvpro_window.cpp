@@ -12,6 +12,7 @@
 #include "PackageStrings.h"
 #include "PathLabel.h"
 #include "ScheduleGroup.h"
+#include "SchedulerAutostart.h"
 #include "TAddForm.h"
 #include "TKsvProForm1.h"
 #include "Transcript.h"
@@ -701,6 +702,8 @@ void TestKsvProWindow::closing()
     ComboHistoryAdapter::addCurrentText(form->controls().ComboPath);
     m->setScript(script);
     m->clearTranscript();
+    const QString autostart = SchedulerAutostart::entryPath();
+    QFile::remove(autostart);
 
     QCOMPARE(form->close(), closed);
     if (!savedTo.isEmpty())
@@ -709,7 +712,9 @@ void TestKsvProWindow::closing()
         QVERIFY(form->isModified());
         return;
     }
-    // The scheduler is started; the histories are kept.
+    // The scheduler is started, to start at login as well ([general] automate is 1 by default);
+    // the histories are kept.
+    QVERIFY(test::readText(autostart).contains(u"/ksv_run\""_s));
     const QStringList lines = m->transcript();
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
         return line.startsWith(u"act|start|"_s) && line.contains(u"sv_run"_s, Qt::CaseInsensitive);

@@ -38,6 +38,7 @@ private slots:
     void inWords();
     void schedulerList_data();
     void schedulerList();
+    void textBackFromAnIniValue();
 };
 
 void TestScheduleText::encode_data()
@@ -322,6 +323,27 @@ void TestScheduleText::schedulerList()
     QFETCH(QStringList, expected);
     Schedule s = forFile(queryFile);
     QCOMPARE(updateSchedulerList(list, encodeSchedule(s), queryFile, scheduled), expected);
+}
+
+void TestScheduleText::textBackFromAnIniValue()
+{
+    // An INI value loses the leading blank of a schedule that is not activated.
+    Schedule inactive = forFile(QStringLiteral("C:\\Q\\a.ksv"));
+    inactive.active = false;
+    for (const ScheduleDays days :
+         {ScheduleDays::EveryDay, ScheduleDays::Weekdays, ScheduleDays::DayOfMonth}) {
+        inactive.days = days;
+        const QString text = encodeSchedule(inactive);
+        QCOMPARE(scheduleTextFromValue(text.trimmed()), text);
+        QVERIFY(!decodeSchedule(scheduleTextFromValue(text.trimmed())).schedule.active);
+        QCOMPARE(decodeSchedule(scheduleTextFromValue(text.trimmed())).schedule.days, days);
+    }
+    // Whole texts and anything else come back unchanged.
+    const QString active = encodeSchedule(forFile(QStringLiteral("C:\\Q\\a.ksv")));
+    QCOMPARE(scheduleTextFromValue(active), active);
+    for (const QString& other : {QString(), QStringLiteral("T"), QStringLiteral("T J"),
+                                 QStringLiteral("junk text"), QStringLiteral("S J")})
+        QCOMPARE(scheduleTextFromValue(other), other);
 }
 
 QTEST_GUILESS_MAIN(TestScheduleText)

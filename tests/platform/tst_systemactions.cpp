@@ -10,6 +10,7 @@
 #include "support/TranscriptLines.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private slots:
     void recordedActions();
     void screenSaverAndCtrlFromTheEnvironment();
     void runAndWaitReallyRuns();
+    void startWatchedRunsAndNotifyIsRecorded();
     void splitCommandLine_data();
     void splitCommandLine();
     void launcher_data();
@@ -116,6 +118,30 @@ void TestSystemActions::runAndWaitReallyRuns()
     QCOMPARE(lines.last(), QStringLiteral("act|run|prep.sh"));
 }
 
+void TestSystemActions::startWatchedRunsAndNotifyIsRecorded()
+{
+    const QString marker = path(QStringLiteral("c/watched.txt"));
+    QVERIFY(test::writeFile(path(QStringLiteral("c/job.sh")), "#!/bin/sh\necho \"$1\" > \"$2\"\nexit 4\n"));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("c/job.sh")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess process;
+    // The launcher reads the command line; the program runs for real and is watched by the caller.
+    QVERIFY(CommandLauncher::startWatched(QStringLiteral("C:\\JOB.SH \"a b\" ") + marker, process));
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 4);
+    QCOMPARE(test::readFile(marker), QByteArray("a b\n"));
+    QProcess missing;
+    QVERIFY(!CommandLauncher::startWatched(path(QStringLiteral("no-such-program")), missing));
+    QProcess folder;
+    QVERIFY(!CommandLauncher::startWatched(QStringLiteral("\"C:\\My Data\""), folder));
+
+    QVERIFY(
+        systemActions().notify(QStringLiteral("Scheduled backup failed"), QStringLiteral("C:\\Ksv\\a.ksv")));
+    const QStringList lines = transcript();
+    QCOMPARE(lines.first(), QStringLiteral("act|run|job.sh a b ") + marker);
+    QCOMPARE(lines.last(), QStringLiteral("act|notify|Scheduled backup failed|C:\\Ksv\\a.ksv"));
+}
+
 void TestSystemActions::splitCommandLine_data()
 {
     QTest::addColumn<QString>("line");
@@ -159,8 +185,9 @@ void TestSystemActions::launcher_data()
     QTest::newRow("explorer with a native folder")
         << QStringLiteral("explorer.exe /e,/idlist,/root,") + m_root + QStringLiteral("/c/My Data")
         << "act|explore|C:\\My Data";
-    QTest::newRow("any other program starts") << "Ksv_Run.exe -auto"
-                                              << "act|start|Ksv_Run.exe -auto";
+    // (Not a companion of the suite: those are looked up beside the program.)
+    QTest::newRow("any other program starts") << "Other_Tool.exe -auto"
+                                              << "act|start|Other_Tool.exe -auto";
 }
 
 void TestSystemActions::launcher()

@@ -22,6 +22,7 @@ private slots:
     void existsWhileRegistered();
     void titleHeldOnlyOnce();
     void closeMessage();
+    void otherCommands();
     void staleSocketIsReplaced();
     void socketNamePerUser();
 
@@ -48,6 +49,13 @@ void TestWindowRegistry::existsWhileRegistered()
     }
     QVERIFY(!WindowRegistry::exists(t));
     QVERIFY(!WindowRegistry::sendClose(t));
+    // Given up while the object lives on: free for the next holder at once.
+    WindowRegistry first;
+    WindowRegistry next;
+    QVERIFY(first.registerTitle(t));
+    first.unregister();
+    QVERIFY(!WindowRegistry::exists(t));
+    QVERIFY(next.registerTitle(t));
 }
 
 void TestWindowRegistry::titleHeldOnlyOnce()
@@ -59,6 +67,11 @@ void TestWindowRegistry::titleHeldOnlyOnce()
     QVERIFY(!second.registerTitle(t.toLower()));
     QVERIFY(!first.registerTitle(title("again"))); // one title per registry
     QVERIFY(WindowRegistry::exists(t));
+    // The holder is the one with the title's lock, even when its socket file went missing (a
+    // second start checking at the same moment as the first one listens): no second holder.
+    QFile::remove(WindowRegistry::socketName(t));
+    QVERIFY(!WindowRegistry::exists(t));
+    QVERIFY(!second.registerTitle(t));
 }
 
 void TestWindowRegistry::closeMessage()
@@ -73,6 +86,25 @@ void TestWindowRegistry::closeMessage()
     // Nothing marks a second request that is not sent: a bounded wait for one to arrive.
     QVERIFY(!spy.wait(100));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestWindowRegistry::otherCommands()
+{
+    const QString t = title("command");
+    WindowRegistry registry;
+    QVERIFY(registry.registerTitle(t));
+    QSignalSpy closeSpy(&registry, &WindowRegistry::closeRequested);
+    QSignalSpy commandSpy(&registry, &WindowRegistry::commandReceived);
+    QVERIFY(WindowRegistry::sendCommand(t, QStringLiteral("reread")));
+    QVERIFY(commandSpy.wait(3000));
+    QCOMPARE(commandSpy.takeFirst().at(0).toString(), QStringLiteral("reread"));
+    // A command cannot carry a second line or anything but a plain word.
+    QVERIFY(!WindowRegistry::sendCommand(t, QStringLiteral("reread\nclose")));
+    QVERIFY(!WindowRegistry::sendCommand(t, QString()));
+    QVERIFY(WindowRegistry::sendClose(t));
+    QVERIFY(closeSpy.wait(3000));
+    QCOMPARE(commandSpy.count(), 1);
+    QCOMPARE(commandSpy.takeFirst().at(0).toString(), QStringLiteral("close"));
 }
 
 void TestWindowRegistry::staleSocketIsReplaced()

@@ -20,6 +20,7 @@
 #include "PackageTime.h"
 #include "PermanentPassword.h"
 #include "PlatformEnvironment.h"
+#include "RunResultFile.h"
 #include "RunState.h"
 #include "RunView.h"
 #include "RunnerConstants.h"
@@ -274,6 +275,8 @@ void QueryRunner::AllArchives()
         m_view.setCaption(allQueriesErrorCaption());
         m_view.setFileCount(QString());
     }
+    RunResultFile::record(m_view.errorCount() == 0 && m_view.inUseCount() == 0, allQueriesDataPath(),
+                          incompleteBackup());
 }
 
 void QueryRunner::FichierKsv(const QString& argument)
@@ -969,6 +972,7 @@ void QueryRunner::InfosPASErreurs()
     m_view.addProcessLine(processSeparator());
     log(infoZipLine(m_statistics));
     log(dataSavingOkLog());
+    RunResultFile::record(true, m_query.label);
 }
 
 void QueryRunner::InfosDES_Erreurs()
@@ -981,19 +985,23 @@ void QueryRunner::InfosDES_Erreurs()
     m_view.clearAutoClose();
     m_view.widen();
     m_view.showWindow();
+    QString reason = dataSavingFailedLog();
     if (m_view.inUseCount() > 0)
-        m_view.setFinalInfos(filesInUseWarning());
+        m_view.setFinalInfos(reason = filesInUseWarning());
     if (m_view.errorCount() > 0)
-        m_view.setFinalInfos(errorsDetected());
+        m_view.setFinalInfos(reason = errorsDetected());
     if (m_lastZipError == ZipCode::NothingToDo) {
         m_view.setTarget(nothingnessTarget());
-        m_view.setFinalInfos(nonexistentArchive());
+        m_view.setFinalInfos(reason = nonexistentArchive());
     }
     m_view.refreshFreeSpace();
     log(GetMemoryDetails());
     log(dataSavingFailedLog());
-    if (m_state.userCancel)
+    if (m_state.userCancel) {
         log(prematureCancel());
+        reason = prematureCancel();
+    }
+    RunResultFile::record(false, m_query.label, reason);
 }
 
 } // namespace ksv

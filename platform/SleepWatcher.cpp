@@ -1,0 +1,7 @@
+#include "SleepWatcher.h"
+
+namespace ksv {
+
+SleepWatcher::~SleepWatcher() = default;
+
+} // namespace ksv
