@@ -32,8 +32,8 @@ private slots:
             << QStringList{u"a.zip"_s, u"--recurse"_s, u"*.*"_s} << QStringList{u"a.zip"_s, u"*.*"_s} << true
             << QStringList{} << QString() << false;
         QTest::newRow("value after the option, and after '='")
-            << QStringList{u"--level"_s, u"3"_s, u"--exclude=*.tmp"_s, u"x"_s} << QStringList{u"x"_s}
-            << false << QStringList{u"*.tmp"_s} << u"3"_s << false;
+            << QStringList{u"--level"_s, u"3"_s, u"--exclude=*.tmp"_s, u"x"_s} << QStringList{u"x"_s} << false
+            << QStringList{u"*.tmp"_s} << u"3"_s << false;
         QTest::newRow("a value may start with dashes or be empty")
             << QStringList{u"--exclude"_s, u"--recurse"_s, u"--level="_s} << QStringList{} << false
             << QStringList{u"--recurse"_s} << QString() << false;
@@ -41,8 +41,8 @@ private slots:
             << QStringList{u"--exclude"_s, u"a"_s, u"--level=1"_s, u"--exclude=b"_s, u"--level"_s, u"9"_s}
             << QStringList{} << false << QStringList{u"a"_s, u"b"_s} << u"9"_s << false;
         QTest::newRow("'--' ends the options")
-            << QStringList{u"--recurse"_s, u"--"_s, u"--level"_s, u"-h"_s} << QStringList{u"--level"_s, u"-h"_s}
-            << true << QStringList{} << QString() << false;
+            << QStringList{u"--recurse"_s, u"--"_s, u"--level"_s, u"-h"_s}
+            << QStringList{u"--level"_s, u"-h"_s} << true << QStringList{} << QString() << false;
         QTest::newRow("single dash arguments are operands")
             << QStringList{u"-"_s, u"-x"_s} << QStringList{u"-"_s, u"-x"_s} << false << QStringList{}
             << QString() << false;
@@ -75,11 +75,12 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
         QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"x"_s} << u"unknown option --fast"_s;
-        QTest::newRow("unknown option with a value") << QStringList{u"--fast=1"_s} << u"unknown option --fast=1"_s;
-        QTest::newRow("a flag given a value") << QStringList{u"--recurse=yes"_s}
-                                              << u"unknown option --recurse=yes"_s;
-        QTest::newRow("value missing at the end") << QStringList{u"x"_s, u"--level"_s}
-                                                  << u"option --level needs a value"_s;
+        QTest::newRow("unknown option with a value")
+            << QStringList{u"--fast=1"_s} << u"unknown option --fast=1"_s;
+        QTest::newRow("a flag given a value")
+            << QStringList{u"--recurse=yes"_s} << u"unknown option --recurse=yes"_s;
+        QTest::newRow("value missing at the end")
+            << QStringList{u"x"_s, u"--level"_s} << u"option --level needs a value"_s;
         QTest::newRow("an error before a help request still counts")
             << QStringList{u"--fast"_s, u"--help"_s} << u"unknown option --fast"_s;
     }
@@ -99,11 +100,11 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("received");
-        QTest::newRow("runs with its operands") << QStringList{u"copy"_s, u"a"_s, u"b"_s} << 1
-                                                << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("runs with its operands")
+            << QStringList{u"copy"_s, u"a"_s, u"b"_s} << 1 << QStringList{u"a"_s, u"b"_s};
         QTest::newRow("too few operands") << QStringList{u"copy"_s, u"a"_s} << 2 << QStringList{};
-        QTest::newRow("too many operands") << QStringList{u"copy"_s, u"a"_s, u"b"_s, u"c"_s} << 2
-                                           << QStringList{};
+        QTest::newRow("too many operands")
+            << QStringList{u"copy"_s, u"a"_s, u"b"_s, u"c"_s} << 2 << QStringList{};
         QTest::newRow("bad option") << QStringList{u"copy"_s, u"--x"_s, u"a"_s, u"b"_s} << 2 << QStringList{};
         QTest::newRow("help of a sub-command") << QStringList{u"copy"_s, u"--help"_s} << 0 << QStringList{};
         QTest::newRow("help of the family") << QStringList{u"-h"_s} << 0 << QStringList{};

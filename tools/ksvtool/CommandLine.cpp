@@ -172,7 +172,8 @@ int runTool(const QList<const CommandFamily*>& families, const QStringList& args
         if (family->name() == args.first())
             return family->run(args.mid(1));
     }
-    standardError() << "ksvtool: unknown command '" << args.first() << "'\n" << toolUsage(families) << Qt::flush;
+    standardError() << "ksvtool: unknown command '" << args.first() << "'\n"
+                    << toolUsage(families) << Qt::flush;
     return BadUsage;
 }
 

@@ -71,9 +71,9 @@ struct SubCommand
     QString name;
     QList<Option> options;
     int minOperands = 0;
-    int maxOperands = -1;   // -1: no upper bound
-    QString operandsError;  // the usage error when the count of operands is wrong
-    QString help;           // its paragraph in the family's help, ending with a new line
+    int maxOperands = -1;  // -1: no upper bound
+    QString operandsError; // the usage error when the count of operands is wrong
+    QString help;          // its paragraph in the family's help, ending with a new line
     std::function<int(const Arguments&, const CommandFamily&)> run;
 };
 
