@@ -5,6 +5,7 @@
 #include "ZipPaths.h"
 
 #include "Dialogs.h"
+#include "EntryPath.h"
 #include "SystemActions.h"
 
 #include <QDir>
@@ -133,8 +134,11 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
     for (const ZipEntry& entry : m_entries) {
         if (!chosen.contains(entry.FileName))
             continue;
-        const QString target = native + QLatin1Char('/') + ZipPaths::normalisedEntryName(entry.FileName);
-        if (QFileInfo::exists(target)) {
+        // A name the extraction refuses (absolute, climbing out with "..") is not asked about:
+        // the engine reports it.
+        const bool safe = EntryPath::isSafeRelative(entry.FileName);
+        const QString target = native + QLatin1Char('/') + EntryPath::relative(entry.FileName);
+        if (safe && QFileInfo::exists(target)) {
             bool replace = true;
             switch (m_settings.overwriteMode) {
             case SfxOverwriteMode::Always:

@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "CompressionPipeline.h"
 #include "DosMask.h"
+#include "EntryPath.h"
 #include "FileCollector.h"
 #include "WinZipAesReader.h"
 #include "ZipDirectory.h"
@@ -615,11 +616,12 @@ int ZipMaster::extractEntries(bool testOnly)
         }
         const bool isFolder = item.name.endsWith(QLatin1Char('/'));
         // A name matters only where a file is written.
-        if (!testOnly && ZipPaths::isUnsafeEntryName(item.name)) {
+        if (!testOnly && !EntryPath::isSafeRelative(item.name, isFolder ? EntryPath::Kind::Folder
+                                                                        : EntryPath::Kind::File)) {
             report(ZipCode::UnsafeName, ZipTexts::unsafeName(item.name));
             continue;
         }
-        const QString relative = ZipPaths::normalisedEntryName(item.name);
+        const QString relative = EntryPath::relative(item.name);
         const QString mismatch =
             ZipDirectory::localHeaderMismatch(archiveFile, *layout, records.at(item.index));
         if (!mismatch.isEmpty()) {

@@ -59,19 +59,4 @@ QString normalisedEntryName(const QString& name)
     return result;
 }
 
-bool isUnsafeEntryName(const QString& name)
-{
-    const QString path = normalisedEntryName(name);
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
-        return true;
-    if (path.size() >= 2 && path[1] == QLatin1Char(':'))
-        return true;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    for (const QString& part : parts) {
-        if (part == QLatin1String(".."))
-            return true;
-    }
-    return false;
-}
-
 } // namespace ksv::ZipPaths

@@ -17,8 +17,6 @@ std::optional<QChar> driveOf(const QString& nativePath);
 // The stored-name form of a folder given in a specification: no drive, no leading separator,
 // "/" separators, no "." or ".." components, no trailing "/".
 QString storedFolder(const QString& folderPart);
-// True when an entry name is absolute or climbs out with ".." (after "\" is read as "/").
-bool isUnsafeEntryName(const QString& name);
 // Entry name with "\" turned to "/".
 QString normalisedEntryName(const QString& name);
 

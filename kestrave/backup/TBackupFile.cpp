@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "DosDateTime.h"
 #include "Drives.h"
+#include "EntryPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,14 +77,6 @@ bool hasDriveLetter(const QString& path)
 bool isSeparator(QChar c)
 {
     return c == u'\\' || c == u'/';
-}
-
-bool hasParentComponent(const QString& path)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    const QStringList parts = path.split(separators);
-    return std::any_of(parts.cbegin(), parts.cend(),
-                       [](const QString& p) { return p.trimmed() == QLatin1String(".."); });
 }
 
 // The file-name part of a stored name: what follows the last "\", "/" or ":".
@@ -918,20 +911,22 @@ void TBackupFile::readSegment(Sink* sink)
 
 QString TBackupFile::targetFor(const QString& storedName, bool& safe) const
 {
+    // Every stored name passes the one gate before anything is written.
     if (m_destDir.isEmpty()) {
         // Back to the stored full path: only a complete DOS path without ".." qualifies.
-        safe = DosPath::isDosAbsolute(storedName) && !hasParentComponent(storedName);
+        safe = EntryPath::checkDosAbsolute(storedName) == EntryPath::Refusal::None;
         return storedName;
     }
     QString relative;
     if (m_restoreFullPath) {
-        relative = storedName.mid(3); // without the drive part ("c:\")
-        safe = !relative.isEmpty() && !hasParentComponent(relative);
+        // Below the destination without the drive part ("c:\").
+        relative = storedName;
+        if (hasDriveLetter(relative))
+            relative = relative.mid(relative.size() > 2 && isSeparator(relative.at(2)) ? 3 : 2);
     } else {
         relative = fileNamePart(storedName);
-        safe = !relative.isEmpty() && relative.trimmed() != QLatin1String("..") &&
-               relative != QLatin1String(".");
     }
+    safe = EntryPath::isSafeRelative(relative);
     if (m_destDirNative)
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return m_destDir + relative;
