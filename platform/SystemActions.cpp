@@ -1,6 +1,7 @@
 #include "SystemActions.h"
 
 #include "PlatformBackends.h"
+#include "UniqueFd.h"
 
 #include <QFile>
 
@@ -51,9 +52,10 @@ void installSystemActions(SystemActions* actions)
 
 bool fileInUse(const QString& nativePath)
 {
-    const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const UniqueFd file(::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file)
         return false;
+    const int fd = file.get();
     bool inUse = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         inUse = errno == EWOULDBLOCK;
@@ -70,7 +72,6 @@ bool fileInUse(const QString& nativePath)
         if (::fcntl(fd, F_OFD_GETLK, &probe) == 0)
             inUse = probe.l_type != F_UNLCK;
     }
-    ::close(fd);
     return inUse;
 }
 

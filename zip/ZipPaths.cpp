@@ -1,5 +1,6 @@
 #include "ZipPaths.h"
 
+#include "DosMask.h"
 #include "Drives.h"
 
 #include <QDir>
@@ -57,6 +58,36 @@ QString normalisedEntryName(const QString& name)
     QString result = name;
     result.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return result;
+}
+
+bool entryMatches(const QStringList& specifications, bool exactNames, const QString& name)
+{
+    if (specifications.isEmpty())
+        return true;
+    if (exactNames)
+        return specifications.contains(name);
+    const QString fileName = name.section(QLatin1Char('/'), -1);
+    for (const QString& raw : specifications) {
+        const QString spec = normalisedEntryName(raw.trimmed());
+        if (spec.isEmpty())
+            continue;
+        const DosMask mask(spec);
+        if (mask.matches(name))
+            return true;
+        if (!spec.contains(QLatin1Char('/')) && mask.matches(fileName))
+            return true;
+    }
+    return false;
+}
+
+DriveRoom roomFor(const QString& nativePath)
+{
+    DriveRoom room;
+    if (driveOf(nativePath)) {
+        room.free = driveServices().folderFreeSpace(nativePath);
+        room.readOnly = driveServices().folderReadOnly(nativePath);
+    }
+    return room;
 }
 
 } // namespace ksv::ZipPaths

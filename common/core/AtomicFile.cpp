@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,11 +50,9 @@ mode_t creationMode()
 
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // best effort: some file systems refuse to sync a folder
-    ::close(fd);
+    const UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get()); // best effort: some file systems refuse to sync a folder
 }
 
 } // namespace
@@ -224,18 +224,12 @@ Status AtomicFile::writeFile(const QString& path, const QByteArray& data)
 
 Status AtomicFile::syncFileSystem(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd || ::syncfs(fd.get()) != 0) {
         const int error = errno;
         return Status::failure(error, QStringLiteral("%1: %2").arg(folder, errorText(error)));
     }
-    Status status;
-    if (::syncfs(fd) != 0) {
-        const int error = errno;
-        status = Status::failure(error, QStringLiteral("%1: %2").arg(folder, errorText(error)));
-    }
-    ::close(fd);
-    return status;
+    return Status::ok();
 }
 
 int AtomicFile::removeStaleTemporaries(const QString& folder)

@@ -274,7 +274,7 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
         DosPath::writable(folderOf(targetPath)))
         QDir().mkpath(targetFolder);
 
-    int result = -9;
+    CopyResult result = CopyResult::General;
     try {
         if (m_host.copyFile) {
             result = m_host.copyFile(workArchive, targetPath);
@@ -283,10 +283,10 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
             result = zip.CopyFile(workArchive, targetPath);
         }
     } catch (...) {
-        result = -9;
+        result = CopyResult::General;
     }
 
-    if (result != 0) {
+    if (result != CopyResult::Ok) {
         const QString text = copyResultText(result, workArchive, targetPath);
         log(text);
         if (m_host.addErrorLine)
@@ -306,23 +306,24 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
 
     const qint64 targetSize = TailleFichier(targetPath);
     log(MediaTexts::creationOf(fileNameOf(targetPath), qMax<qint64>(targetSize, 0), targetSize >= 0));
-    return result;
+    return static_cast<int>(result);
 }
 
-QString MediumCopy::copyResultText(int result, const QString& workArchive, const QString& targetPath)
+QString MediumCopy::copyResultText(CopyResult result, const QString& workArchive, const QString& targetPath)
 {
     switch (result) {
-    case -1:
-        return MediaTexts::fileCreationError(fileNameOf(targetPath));
-    case -2:
-        return MediaTexts::readWriteError();
-    case -3:
-        return MediaTexts::invalidArchive(fileNameOf(workArchive));
-    case -9:
-        return MediaTexts::generalError();
-    default:
+    case CopyResult::Ok:
         return {};
+    case CopyResult::CannotCreate:
+        return MediaTexts::fileCreationError(fileNameOf(targetPath));
+    case CopyResult::ReadWriteError:
+        return MediaTexts::readWriteError();
+    case CopyResult::InvalidSource:
+        return MediaTexts::invalidArchive(fileNameOf(workArchive));
+    case CopyResult::General:
+        return MediaTexts::generalError();
     }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,7 +345,7 @@ void MediumCopy::SpanFile(const QString& workArchive, QString& destination, QStr
                 QDir().mkpath(nativeFolder);
             copy = spanFolder + name;
         }
-        int result = -9;
+        CopyResult result = CopyResult::General;
         try {
             if (m_host.copyFile) {
                 result = m_host.copyFile(workArchive, copy);
@@ -353,10 +354,10 @@ void MediumCopy::SpanFile(const QString& workArchive, QString& destination, QStr
                 result = zip.CopyFile(workArchive, copy);
             }
         } catch (...) {
-            result = -9;
+            result = CopyResult::General;
         }
-        if (result < 0 && m_host.addErrorLine)
-            m_host.addErrorLine(MediaTexts::spanFileError(result));
+        if (result != CopyResult::Ok && m_host.addErrorLine)
+            m_host.addErrorLine(MediaTexts::spanFileError(static_cast<int>(result)));
     }
 
     const QString chosen = m_host.spanFile ? m_host.spanFile(copy, destination) : QString();

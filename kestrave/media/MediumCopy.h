@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZipTexts.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,8 +21,8 @@ struct MediumCopyHost
     std::function<void(const QString& text)> setExploHint;   // hint of the free-space label Lb3dExplo
     // The destination changed (shown in ComboPath, free-space label refreshed).
     std::function<void(const QString& destination)> destinationChanged;
-    // The zip engine's copy operation: 0, -1, -2, -3, -9 as ZipMaster::CopyFile.
-    std::function<int(const QString& sourceDos, const QString& targetDos)> copyFile;
+    // The zip engine's copy operation, as ZipMaster::CopyFile.
+    std::function<CopyResult(const QString& sourceDos, const QString& targetDos)> copyFile;
     // Cuts a file over several disks (the cutting window). Receives the copy of the work
     // archive made for the cut (DOS path, empty when there is nothing to cut) and the current
     // destination; shows the window modally and returns the text of its destination combo, or
@@ -59,7 +61,7 @@ public:
     void SpanFile(const QString& workArchive, QString& destination, QString& targetPath);
 
     // The text of a copy result (empty for 0 and for unknown results).
-    static QString copyResultText(int result, const QString& workArchive, const QString& targetPath);
+    static QString copyResultText(CopyResult result, const QString& workArchive, const QString& targetPath);
     // Today's weekday number, 1 = Sunday .. 7 = Saturday (the clock of the platform).
     static int todayWeekday();
     // True when the drive of the path's first letter is a removable drive.
