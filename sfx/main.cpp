@@ -1,6 +1,7 @@
 // The self-extractor: extracts the archive appended to this program.
 
 #include "SfxExtractor.h"
+#include "SfxLog.h"
 #include "SfxTexts.h"
 
 #include "Dialogs.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
         return *done;
 #endif
     const bool console = program.console();
+    qCDebug(ksv::lcSfx) << "started" << (console ? "in the terminal" : "with a window");
     const QString folderArgument = program.arguments().value(QStringLiteral("dir"));
 
     ksv::SfxExtractor extractor(QCoreApplication::applicationFilePath());
