@@ -3,6 +3,7 @@
 #include "PlatformEnvironment.h"
 #include "SystemActions.h"
 #include "TAboutBox.h"
+#include "support/RecordingDialogs.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -27,26 +28,7 @@ QStringList labelTexts(const QWidget& box)
     return texts;
 }
 
-class RecordingDialogs : public Dialogs
-{
-public:
-    QStringList texts;
-
-protected:
-    Button askMessage(MessageKind, const QString& text, const Buttons& buttons, const QString&) override
-    {
-        texts << text;
-        return safeAnswer(buttons);
-    }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-};
+using test::RecordingDialogs;
 
 class RefusingActions : public SystemActions
 {
@@ -178,9 +160,9 @@ private slots:
             box.LbMailClick();
         }
         QCOMPARE(actions->opened.size(), 2);
-        QCOMPARE(dialogs->texts.size(), 2);
-        QVERIFY(dialogs->texts.at(0).contains(QStringLiteral("https://www.kestrave.example/")));
-        QVERIFY(dialogs->texts.at(1).contains(QStringLiteral("support@kestrave.example")));
+        QCOMPARE(dialogs->texts().size(), 2);
+        QVERIFY(dialogs->texts().at(0).contains(QStringLiteral("https://www.kestrave.example/")));
+        QVERIFY(dialogs->texts().at(1).contains(QStringLiteral("support@kestrave.example")));
         installSystemActions(nullptr);
         installDialogs(nullptr);
     }

@@ -2,6 +2,7 @@
 #include "HelpWindow.h"
 #include "PlatformEnvironment.h"
 #include "ProgramFolder.h"
+#include "support/RecordingDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,26 +18,7 @@ using namespace ksv;
 
 namespace {
 
-class RecordingDialogs : public Dialogs
-{
-public:
-    QStringList texts;
-
-protected:
-    Button askMessage(MessageKind, const QString& text, const Buttons& buttons, const QString&) override
-    {
-        texts << text;
-        return safeAnswer(buttons);
-    }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-};
+using test::RecordingDialogs;
 
 } // namespace
 
@@ -153,8 +135,8 @@ private slots:
         auto* recording = new RecordingDialogs;
         installDialogs(recording);
         QCOMPARE(showHelpTopic(12345, nullptr), nullptr);
-        QCOMPARE(recording->texts.size(), 1);
-        QVERIFY(recording->texts.first().contains(QStringLiteral("12345")));
+        QCOMPARE(recording->texts().size(), 1);
+        QVERIFY(recording->texts().first().contains(QStringLiteral("12345")));
         installDialogs(nullptr);
     }
 };

@@ -9,6 +9,9 @@
 #include "DosDateTime.h"
 #include "DriveServices_simulated.h"
 #include "Drives.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/RecordingDialogs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,43 +33,8 @@ using namespace ksv;
 
 namespace {
 
-// Answers message boxes from a queue (then with the safe answer) and records every question.
-class RecordingDialogs : public Dialogs
-{
-public:
-    struct Question
-    {
-        MessageKind kind;
-        QString text;
-        Buttons buttons;
-    };
-    QList<Question> asked;
-    QList<Button> answers;
-
-protected:
-    Button askMessage(MessageKind kind, const QString& text, const Buttons& buttons, const QString&) override
-    {
-        asked.append({kind, text, buttons});
-        return answers.isEmpty() ? safeAnswer(buttons) : answers.takeFirst();
-    }
-    std::optional<QString> askText(TextKind, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-};
-
-QByteArray randomBytes(qsizetype n, quint32 seed)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char(gen.bounded(256));
-    return b;
-}
+using test::randomBytes;
+using test::RecordingDialogs;
 
 QByteArray textBytes(qsizetype n)
 {
@@ -97,18 +65,10 @@ private:
 
     static void writeFile(const QString& path, const QByteArray& data, const QDateTime& mtime = FixedTime)
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(data), data.size());
-        QVERIFY(f.flush());
-        QVERIFY(f.setFileTime(mtime, QFileDevice::FileModificationTime));
+        QVERIFY(test::writeFile(path, data));
+        QVERIFY(test::setModifiedTime(path, mtime));
     }
-    static QByteArray readFile(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray readFile(const QString& path) { return test::readFileOrMissing(path); }
     static qint32 dos(const QDateTime& t) { return DosDateTime::pack(t); }
 
     // An engine whose errors are collected instead of shown.
@@ -130,13 +90,11 @@ private:
     // The drive table with E: of the given type and capacity (0: the real free space).
     void setDriveE(const QString& type, qint64 capacity = 0, const QString& eRoot = {}) const
     {
-        QFile f(m_dir->path() + QLatin1String("/drives.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QString text = QStringLiteral("[C]\nroot=%1\ntype=fixed\n[E]\nroot=%2\ntype=%3\n")
-                           .arg(c().chopped(1), eRoot.isEmpty() ? e().chopped(1) : eRoot, type);
-        if (capacity > 0)
-            text += QStringLiteral("capacity=%1\n").arg(capacity);
-        f.write(text.toUtf8());
+        QVERIFY(test::DriveTable()
+                    .fixed(u'C', c().chopped(1))
+                    .drive(u'E', eRoot.isEmpty() ? e().chopped(1) : eRoot, type)
+                    .capacity(capacity)
+                    .write(m_dir->path() + QLatin1String("/drives.ini")));
     }
 
     // What a container restores to, read back through a fresh engine into a fresh folder:
@@ -182,12 +140,10 @@ private slots:
         QDir(m_dir->path()).mkpath(QStringLiteral("c"));
         QDir(m_dir->path()).mkpath(QStringLiteral("e"));
         const QString ini = m_dir->path() + QLatin1String("/drives.ini");
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[C]\nroot=%1\ntype=fixed\n[E]\nroot=%2\ntype=fixed\n")
-                    .arg(m_dir->path() + QLatin1String("/c"), m_dir->path() + QLatin1String("/e"))
-                    .toUtf8());
-        f.close();
+        QVERIFY(test::DriveTable()
+                    .fixed(u'C', m_dir->path() + QLatin1String("/c"))
+                    .fixed(u'E', m_dir->path() + QLatin1String("/e"))
+                    .write(ini));
         installDriveServices(new SimulatedDriveServices(ini));
         m_dialogs = new RecordingDialogs;
         installDialogs(m_dialogs);

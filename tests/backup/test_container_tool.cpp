@@ -1,5 +1,7 @@
 // End-to-end tests of "ksvtool container": the real executable on the simulated platform.
 #include "ContainerBytes.h"
+#include "support/Files.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,7 +21,7 @@ class TestContainerTool : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ksv::test::Sandbox> m_dir;
 
     struct Run
     {
@@ -28,33 +30,20 @@ private:
         QString err;
     };
 
-    QString path(const QString& rel) const { return m_dir->path() + QLatin1Char('/') + rel; }
+    QString path(const QString& rel) const { return m_dir->path(rel); }
 
     Run ksvtool(const QStringList& args) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTRAVE_DRIVES"), path(QStringLiteral("drives.ini")));
-        env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), path(QStringLiteral("transcript.txt")));
-        env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QLatin1String("/ksvtool"),
-                QStringList{QStringLiteral("container")} + args);
-        if (!p.waitForFinished(60000))
+        const ksv::test::ProgramRun run =
+            ksv::test::runProgram(ksv::test::programPath(QStringLiteral("ksvtool")),
+                                  QStringList{QStringLiteral("container")} + args, toolEnvironment(),
+                                  ksv::test::RunOptions().in(m_dir->path()).timeout(60000));
+        if (run.timedOut)
             return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
     }
 
-    QProcessEnvironment toolEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTRAVE_DRIVES"), path(QStringLiteral("drives.ini")));
-        env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), path(QStringLiteral("transcript.txt")));
-        env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-        return env;
-    }
+    QProcessEnvironment toolEnvironment() const { return m_dir->programEnvironment(); }
 
     // Starts ksvtool container and kills it with SIGKILL after delayMs (unless it ended first).
     // Returns whether it was still running when killed.
@@ -63,7 +52,7 @@ private:
         QProcess p;
         p.setProcessEnvironment(toolEnvironment());
         p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QLatin1String("/ksvtool"),
+        p.start(ksv::test::programPath(QStringLiteral("ksvtool")),
                 QStringList{QStringLiteral("container")} + args);
         if (!p.waitForStarted(10000))
             return false;
@@ -94,39 +83,20 @@ private:
         }
         return files;
     }
-    static QByteArray randomData(qsizetype n, quint32 seed)
-    {
-        QByteArray b(n, Qt::Uninitialized);
-        QRandomGenerator gen(seed);
-        for (qsizetype i = 0; i < n; ++i)
-            b[i] = char(gen.bounded(256));
-        return b;
-    }
-
-    static void writeFile(const QString& file, const QByteArray& data)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    static QByteArray readFile(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray randomData(qsizetype n, quint32 seed) { return ksv::test::randomBytes(n, seed); }
+    static void writeFile(const QString& file, const QByteArray& data) { ksv::test::writeFile(file, data); }
+    static QByteArray readFile(const QString& file) { return ksv::test::readFile(file); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ksv::test::Sandbox>();
         QVERIFY(m_dir->isValid());
         QDir(m_dir->path()).mkpath(QStringLiteral("c"));
         QDir(m_dir->path()).mkpath(QStringLiteral("e"));
-        writeFile(path(QStringLiteral("drives.ini")),
-                  QStringLiteral("[C]\nroot=%1\n[E]\nroot=%2\n")
-                      .arg(path(QStringLiteral("c")), path(QStringLiteral("e")))
-                      .toUtf8());
+        QVERIFY(m_dir->writeDrives(ksv::test::DriveTable()
+                                       .fixed(u'C', path(QStringLiteral("c")))
+                                       .fixed(u'E', path(QStringLiteral("e")))));
     }
 
     void backupListRestoreWithNativePaths()

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,30 +13,6 @@
 
 using ksv::AtomicFile;
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// Only the named files are left in the folder (no temporary leftovers).
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-} // namespace
-
 class TestAtomicFile : public QObject
 {
     Q_OBJECT
@@ -47,14 +24,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.ini"));
-        put(path, "old");
+        ksv::test::writeFile(path, "old");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
         QVERIFY(AtomicFile::writeFile(path, "new content").isOk());
-        QCOMPARE(readAll(path), QByteArray("new content"));
+        QCOMPARE(ksv::test::readFileOrMissing(path), QByteArray("new content"));
         struct stat info;
         QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("a.ini")});
+        QCOMPARE(ksv::test::folderEntries(dir.path()), QStringList{QStringLiteral("a.ini")});
     }
 
     // A disk that fills up at any point of the write leaves the old file and no temporary one.
@@ -70,7 +47,7 @@ private slots:
         QFETCH(qint64, limit);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kestrave.ini"));
-        put(path, "[1]\r\ndata=C:\\x\r\n");
+        ksv::test::writeFile(path, "[1]\r\ndata=C:\\x\r\n");
         AtomicFile::setWriteLimitForTesting(limit);
         AtomicFile file(path);
         QVERIFY(file.open().isOk());
@@ -79,8 +56,8 @@ private slots:
         QVERIFY(!status.isOk());
         QVERIFY(file.diskFull());
         QVERIFY(status.message().contains(path));
-        QCOMPARE(readAll(path), QByteArray("[1]\r\ndata=C:\\x\r\n"));
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("kestrave.ini")});
+        QCOMPARE(ksv::test::readFileOrMissing(path), QByteArray("[1]\r\ndata=C:\\x\r\n"));
+        QCOMPARE(ksv::test::folderEntries(dir.path()), QStringList{QStringLiteral("kestrave.ini")});
     }
 
     void abandonedWriterLeavesNothing()
@@ -92,7 +69,7 @@ private slots:
             QVERIFY(file.open().isOk());
             QVERIFY(file.write("partial", 7));
         }
-        QVERIFY(entries(dir.path()).isEmpty());
+        QVERIFY(ksv::test::folderEntries(dir.path()).isEmpty());
     }
 
     // A link is followed to the file it names, which is updated; the link stays a link.
@@ -101,12 +78,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
         const QString real = dir.filePath(QStringLiteral("real/archive.zip"));
-        put(real, "old");
+        ksv::test::writeFile(real, "old");
         const QString link = dir.filePath(QStringLiteral("link.zip"));
         QVERIFY(QFile::link(QStringLiteral("real/archive.zip"), link));
         QVERIFY(AtomicFile::writeFile(link, "new").isOk());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(real), QByteArray("new"));
+        QCOMPARE(ksv::test::readFileOrMissing(real), QByteArray("new"));
     }
 
     void refusesWhatIsNotARegularFile_data()
@@ -156,7 +133,7 @@ private slots:
             QStringLiteral(".kestrave.log.") + QString::number(::getpid()) + QStringLiteral(".Zz9yY8");
         const QString other = QStringLiteral(".kestrave.ini.lock");
         for (const QString& name : {dead, alive, other})
-            put(dir.filePath(name), "x");
+            ksv::test::writeFile(dir.filePath(name), "x");
         AtomicFile running(dir.filePath(QStringLiteral("a.zip")));
         QVERIFY(running.open().isOk());
         QCOMPARE(AtomicFile::removeStaleTemporaries(dir.path()), 1);
@@ -168,8 +145,9 @@ private slots:
         QVERIFY(running.commit().isOk());
 
         // Interrupted renames of a batch: its temporary files are its new content and stay.
-        put(dir.filePath(dead), "new volume");
-        put(dir.filePath(QStringLiteral(".backup.001.replacing")), "1=" + dead.toUtf8() + "\n");
+        ksv::test::writeFile(dir.filePath(dead), "new volume");
+        ksv::test::writeFile(dir.filePath(QStringLiteral(".backup.001.replacing")),
+                             "1=" + dead.toUtf8() + "\n");
         QCOMPARE(AtomicFile::removeStaleTemporaries(dir.path()), 0);
         QVERIFY(QFile::exists(dir.filePath(dead)));
     }
@@ -184,7 +162,7 @@ private slots:
         if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("cannot mount a tmpfs here");
         const QString path = dir.filePath(QStringLiteral("kestrave.log"));
-        put(path, QByteArray(4096, 'o'));
+        ksv::test::writeFile(path, QByteArray(4096, 'o'));
         {
             QFile filler(dir.filePath(QStringLiteral("filler")));
             QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -193,8 +171,8 @@ private slots:
             }
         }
         const ksv::Status status = AtomicFile::writeFile(path, QByteArray(16384, 'n'));
-        const QByteArray after = readAll(path);
-        const QStringList left = entries(dir.path());
+        const QByteArray after = ksv::test::readFileOrMissing(path);
+        const QStringList left = ksv::test::folderEntries(dir.path());
         ::umount(mountPoint.constData());
         QVERIFY(!status.isOk());
         QCOMPARE(status.code(), ENOSPC);

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "TextEncoding.h"
 #include "WriteFailures.h"
+#include "support/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,11 +22,7 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes,
                   const QString& name = QStringLiteral("t.ini"))
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(bytes);
-    return path;
+    return ksv::test::writeFile(path, bytes) ? path : QString();
 }
 
 QStringList latin1List(std::initializer_list<const char*> items)
@@ -36,11 +33,7 @@ QStringList latin1List(std::initializer_list<const char*> items)
     return out;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ksv::test::readFile;
 
 const char* const kChildFlag = "--child-writer";
 

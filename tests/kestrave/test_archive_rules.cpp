@@ -3,6 +3,8 @@
 #include "ArchiveStatistics.h"
 #include "OldArchivePurge.h"
 #include "SelfExtractorSettings.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,14 +19,8 @@ namespace {
 
 void writeFile(const QString& path, const QDateTime& modified)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.close();
-    // Stamped after the write, which would otherwise change the time again.
-    QVERIFY(f.open(QIODevice::Append));
-    QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    QVERIFY(test::writeFile(path, "x"));
+    QVERIFY(test::setModifiedTime(path, modified));
 }
 
 } // namespace
@@ -55,12 +51,10 @@ private:
 void TestArchiveRules::initTestCase()
 {
     QVERIFY(m_drive.isValid());
-    QFile drives(m_drive.filePath(u"drives.ini"_s));
-    QVERIFY(drives.open(QIODevice::WriteOnly));
-    drives.write((u"[E]\nroot="_s + m_drive.filePath(u"e"_s) + u"\ntype=fixed\n"_s).toUtf8());
-    drives.close();
+    QVERIFY(
+        test::DriveTable().fixed(u'E', m_drive.filePath(u"e"_s)).write(m_drive.filePath(u"drives.ini"_s)));
     QDir().mkpath(m_drive.filePath(u"e"_s));
-    qputenv("KESTRAVE_DRIVES", drives.fileName().toUtf8());
+    qputenv("KESTRAVE_DRIVES", m_drive.filePath(u"drives.ini"_s).toUtf8());
 }
 
 void TestArchiveRules::commandLine_data()

@@ -16,7 +16,11 @@
 #include "widgets/HemisphereButton.h"
 #include "widgets/SplitterBar.h"
 
-#include "../support/TextsShownWhole.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Keyboard.h"
+#include "support/Sandbox.h"
+#include "support/TextsShownWhole.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,48 +43,17 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
 
 const QString kRefused = u"Feature DEactivated by your administrator."_s;
 
-void writeText(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
 // Shows the window, gives the path combo the focus as a click would, and returns the widget a
 // keyboard's keys now reach (null when the window did not become active).
 QWidget* focusPathCombo(TForm1& form)
 {
-    form.show();
-    if (!QTest::qWaitForWindowActive(&form))
-        return nullptr;
-    form.controls().ComboPath->setFocus(Qt::MouseFocusReason);
-    return QApplication::focusWidget();
-}
-
-// Types text the way a keyboard does: each character to the focused widget, characters
-// without a key of their own (accented letters) as their text.
-void typeText(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    return focusAsByClick(form, form.controls().ComboPath);
 }
 
 QString hintOf(const QObject* object)
@@ -163,7 +136,7 @@ private slots:
 
 private:
     void setScript(const QStringList& answers);
-    void writeDrives(const QString& extra = {});
+    void writeDrives(const DriveTable& extra = {});
     void writeSettings(const QString& text);
     QStringList transcript() const;
     QStringList actions() const;
@@ -171,21 +144,21 @@ private:
 
     // The drive table stays in one place for the whole process (the platform keeps its path).
     QTemporaryDir m_drives;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<Sandbox> m_home;
     QString m_companionFolder;
 };
 
 void TestKestraveCommands::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<Sandbox>();
     QVERIFY(m_home->isValid());
     writeDrives();
-    qputenv("KESTRAVE_HOME", m_home->filePath(u"prog"_s).toUtf8());
-    qputenv("KESTRAVE_TRANSCRIPT", m_home->filePath(u"transcript.txt"_s).toUtf8());
+    qputenv("KESTRAVE_HOME", m_home->path(u"prog"_s).toUtf8());
+    m_home->useTranscript();
     qputenv("KESTRAVE_NOW", "2026-03-07T14:03:05");
     setScript({});
     // Companion programs: present unless a test says otherwise.
-    m_companionFolder = m_home->filePath(u"bin"_s);
+    m_companionFolder = m_home->path(u"bin"_s);
     WindowCommands::setCompanionLookup([this](const QString& program) {
         QString name = program.toLower();
         name.chop(4);
@@ -198,7 +171,7 @@ void TestKestraveCommands::cleanup()
     WindowCommands::setCompanionLookup({});
 }
 
-void TestKestraveCommands::writeDrives(const QString& extra)
+void TestKestraveCommands::writeDrives(const DriveTable& extra)
 {
     // C: fixed, 30 MiB; A: removable floppy; D: a ZIP disk (100,000,000 bytes). Each test
     // starts with empty drives.
@@ -206,31 +179,29 @@ void TestKestraveCommands::writeDrives(const QString& extra)
         QDir(m_drives.filePath(QLatin1String(d))).removeRecursively();
         QDir().mkpath(m_drives.filePath(QLatin1String(d)));
     }
-    writeText(m_drives.filePath(u"drives.ini"_s),
-              u"[C]\nroot=drive_c\ntype=fixed\ncapacity=31457280\n"
-              "[A]\nroot=drive_a\ntype=removable\ncapacity=1457664\n"
-              "[D]\nroot=drive_d\ntype=removable\ncapacity=100000000\n"_s +
-                  extra);
+    DriveTable table;
+    table.fixed(u'C', u"drive_c"_s, 31457280)
+        .removable(u'A', u"drive_a"_s)
+        .removable(u'D', u"drive_d"_s, 100000000);
+    for (const SimulatedDrive& drive : extra.drives())
+        table.add(drive);
+    QVERIFY(table.write(m_drives.filePath(u"drives.ini"_s)));
     qputenv("KESTRAVE_DRIVES", m_drives.filePath(u"drives.ini"_s).toUtf8());
 }
 
 void TestKestraveCommands::writeSettings(const QString& text)
 {
-    writeText(m_home->filePath(u"prog/kestrave.ini"_s), text);
+    writeText(m_home->path(u"prog/kestrave.ini"_s), text);
 }
 
 void TestKestraveCommands::setScript(const QStringList& answers)
 {
-    const QString script = m_home->filePath(u"script.txt"_s);
-    writeText(script, answers.join(QLatin1Char('\n')));
-    qputenv("KESTRAVE_SCRIPT", script.toUtf8());
-    PlatformEnvironment::reload();
-    ScriptedDialogs::restartScript();
+    m_home->useScript(answers);
 }
 
 QStringList TestKestraveCommands::transcript() const
 {
-    return readText(m_home->filePath(u"transcript.txt"_s)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return m_home->transcript();
 }
 
 QStringList TestKestraveCommands::actions() const
@@ -273,7 +244,7 @@ void TestKestraveCommands::keyCommands()
     QFETCH(int, shift);
     QFETCH(QString, action);
     writeSettings(u"[HistoryNOParmDir]\nn0=C:\\\nn1=A:\\\nlast=C:\\\n"_s);
-    writeText(m_home->filePath(u"prog/kestrave.log"_s), u"old line\n"_s);
+    writeText(m_home->path(u"prog/kestrave.log"_s), u"old line\n"_s);
     TForm1 form({});
     const int width = form.width();
     const QStringList before = actions();
@@ -311,7 +282,7 @@ void TestKestraveCommands::altF10EmptiesTheWorkFolder()
     QFETCH(QString, answer);
     QFETCH(bool, emptied);
     TForm1 form({});
-    const QString work = m_home->filePath(u"prog/Sas_Zip/"_s);
+    const QString work = m_home->path(u"prog/Sas_Zip/"_s);
     writeText(work + u"old.zip"_s, u"zip"_s);
     writeText(work + u"other.exe"_s, u"exe"_s);
     const int linesBefore = form.runLog().lineCount();
@@ -350,8 +321,13 @@ void TestKestraveCommands::cuttingAndRestoring()
     for (const auto& [key, window] : keys) {
         ModalWatcher watcher;
         QTest::keyClick(&form, Qt::Key(key), Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(watcher.className, allowed ? window : QString());
+        if (allowed) {
+            QTRY_COMPARE(watcher.className, window);
+        } else {
+            // Nothing marks a window that does not open: a bounded wait for one to open.
+            QVERIFY(!QTest::qWaitFor([&watcher] { return !watcher.className.isEmpty(); }, 20));
+            QCOMPARE(watcher.className, QString());
+        }
     }
     if (!allowed) {
         QCOMPARE(transcript(), before);
@@ -630,7 +606,7 @@ void TestKestraveCommands::enterCreatesTheFolder()
     QFETCH(QString, finalText);
     QFETCH(bool, asked);
     QFETCH(QString, logged);
-    writeDrives(u"[R]\nroot=drive_r\ntype=fixed\nreadonly=1\n"_s);
+    writeDrives(DriveTable().fixed(u'R', u"drive_r"_s).readOnly());
     QDir(m_drives.filePath(u"drive_r"_s)).removeRecursively();
     QVERIFY(QDir().mkpath(m_drives.filePath(u"drive_r"_s)));
     TForm1 form({});
@@ -717,7 +693,7 @@ void TestKestraveCommands::freeSpaceLabel()
 {
     QFETCH(QString, text);
     QFETCH(QString, caption);
-    writeDrives(u"[B]\nroot=drive_b\ntype=removable\npresent=0\n"_s);
+    writeDrives(DriveTable().removable(u'B', u"drive_b"_s, 0).present(false));
     writeText(cRoot() + u"/ab/f.bin"_s, QString(2048, u'x'));
     TForm1 form({});
     form.controls().ComboPath->setEditText(text);
@@ -794,7 +770,7 @@ void TestKestraveCommands::splitterGeometry()
     form.SplitIt1Split(230);
     QCOMPARE(ui.ComboPath->x(), 250);
     QCOMPARE(ui.ComboPath->width(), 340 - 210 - 50);
-    QVERIFY(readText(m_home->filePath(u"prog/kestrave.ini"_s)).contains(u"split=230"_s));
+    QVERIFY(readText(m_home->path(u"prog/kestrave.ini"_s)).contains(u"split=230"_s));
     // Left of where the caption fits, the splitter stops where it fits.
     form.SplitIt1Split(120);
     const QMargins margins = ui.Lb3dExplo->contentsMargins();
@@ -803,8 +779,8 @@ void TestKestraveCommands::splitterGeometry()
     QVERIFY2(needed > 100, "the caption would fit at 120: the row shows nothing");
     QCOMPARE(ui.Lb3dExplo->width(), needed);
     QCOMPARE(ui.SplitIt1->x(), needed + 20);
-    QVERIFY(readText(m_home->filePath(u"prog/kestrave.ini"_s))
-                .contains(u"split="_s + QString::number(needed + 20)));
+    QVERIFY(
+        readText(m_home->path(u"prog/kestrave.ini"_s)).contains(u"split="_s + QString::number(needed + 20)));
 }
 
 void TestKestraveCommands::menuTogglesWriteTheirKeys_data()
@@ -827,7 +803,7 @@ void TestKestraveCommands::menuTogglesWriteTheirKeys()
     QAction* action = form.findChild<QAction*>(item);
     QVERIFY(action);
     QCOMPARE(action->isChecked(), initially);
-    const QString ini = m_home->filePath(u"prog/kestrave.ini"_s);
+    const QString ini = m_home->path(u"prog/kestrave.ini"_s);
     for (bool expected : {!initially, initially}) {
         action->trigger();
         QCOMPARE(action->isChecked(), expected);
@@ -861,7 +837,7 @@ void TestKestraveCommands::automaticLaunch()
 
     box->click();
 
-    const QString ini = readText(m_home->filePath(u"prog/kestrave.ini"_s));
+    const QString ini = readText(m_home->path(u"prog/kestrave.ini"_s));
     if (schedulerRunning) {
         QVERIFY(ini.contains(u"automate=0"_s));
         QVERIFY(transcript().contains(u"ask|information|OK|Data saving automation INACTIVATED|OK"_s));
@@ -872,7 +848,8 @@ void TestKestraveCommands::automaticLaunch()
             u"ask|information|OK|       Data saving automatisation ACTIVATED        \\r\\rFor a data saving "
             u"to be "
             "automatically runned, you must\\rdefine automation parameters in Queries management form.|OK"_s));
-        QTest::qWait(50);
+        // Nothing marks a request that is not sent: a bounded wait for one to arrive.
+        QVERIFY(!closeSpy.wait(50));
         QCOMPARE(closeSpy.count(), 0);
     }
     // In both cases the scheduler is started (again).
@@ -925,7 +902,7 @@ void TestKestraveCommands::permanentPassword()
     QVERIFY(transcript().filter(u"ask|password|"_s).size() == 1);
     // Kept enciphered in [div] dateinstall, for the archive password step to read back.
     const QString stored =
-        IniFile(m_home->filePath(u"prog/kestrave.ini"_s)).readString(u"div"_s, u"dateinstall"_s);
+        IniFile(m_home->path(u"prog/kestrave.ini"_s)).readString(u"div"_s, u"dateinstall"_s);
     QVERIFY(!stored.isEmpty());
     QVERIFY(!stored.contains(u"sesame"_s));
     QCOMPARE(PermanentPassword::decipher(stored), u"Open sesame 2"_s);
@@ -963,7 +940,7 @@ void TestKestraveCommands::missingCompanionProgram()
 
 void TestKestraveCommands::administrationEndsAtOnce()
 {
-    writeText(m_home->filePath(u"prog/kestrave.log"_s), u"old line\n"_s);
+    writeText(m_home->path(u"prog/kestrave.log"_s), u"old line\n"_s);
     TForm1 form({});
     form.controls().ComboPath->setEditText(u"C:\\Changed\\"_s);
     form.controls().admini->trigger();
@@ -971,8 +948,8 @@ void TestKestraveCommands::administrationEndsAtOnce()
     QVERIFY(form.endRequested());
     QCOMPARE(form.exitCode(), 0);
     // The quit steps did not run: the log and the path history were not saved.
-    QCOMPARE(readText(m_home->filePath(u"prog/kestrave.log"_s)), u"old line\n"_s);
-    QVERIFY(!readText(m_home->filePath(u"prog/kestrave.ini"_s)).contains(u"Changed"_s));
+    QCOMPARE(readText(m_home->path(u"prog/kestrave.log"_s)), u"old line\n"_s);
+    QVERIFY(!readText(m_home->path(u"prog/kestrave.ini"_s)).contains(u"Changed"_s));
 }
 
 void TestKestraveCommands::aboutBoxAndHelp()

@@ -1,6 +1,10 @@
 // Runs the real kestrave executable with each form of its command line on the simulated
 // platform, and reads its exit code, standard error, log file and transcript.
 #include "RunnerStartup.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,34 +13,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace ksv::test;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 3, 5));
-
-struct RunResult
-{
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString standardError;
-    qint64 elapsedMs = 0;
-};
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-void writeText(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 } // namespace
 
@@ -57,53 +38,30 @@ private slots:
     void screenSaver();
 
 private:
-    RunResult run(const QStringList& args, const QStringList& extraEnv = {});
+    ProgramRun run(const QStringList& args, const QStringList& extraEnv = {});
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Sandbox> m_dir;
     QString m_home;
     QString m_drive;
 };
 
 void TestKestraveDispatch::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<Sandbox>();
     QVERIFY(m_dir->isValid());
-    m_home = m_dir->filePath(QStringLiteral("home"));
-    m_drive = m_dir->filePath(QStringLiteral("c"));
+    m_home = m_dir->path(QStringLiteral("home"));
+    m_drive = m_dir->path(QStringLiteral("c"));
     QDir().mkpath(m_home);
     QDir().mkpath(m_drive + QStringLiteral("/Jobs"));
-    writeText(m_dir->filePath(QStringLiteral("drives.ini")), u"[C]\nroot="_s + m_drive + u"\ntype=fixed\n"_s);
+    QVERIFY(m_dir->writeDrives(DriveTable().fixed(u'C', m_drive)));
     writeText(m_home + QStringLiteral("/kestrave.ini"), u"[general]\ntimeoutsec=1\n"_s);
 }
 
-RunResult TestKestraveDispatch::run(const QStringList& args, const QStringList& extraEnv)
+ProgramRun TestKestraveDispatch::run(const QStringList& args, const QStringList& extraEnv)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KESTRAVE_PLATFORM"), QStringLiteral("simulated"));
-    env.insert(QStringLiteral("KESTRAVE_HOME"), m_home);
-    env.insert(QStringLiteral("KESTRAVE_DRIVES"), m_dir->filePath(QStringLiteral("drives.ini")));
-    env.insert(QStringLiteral("KESTRAVE_NOW"), kNow.toString(Qt::ISODate));
-    env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), m_dir->filePath(QStringLiteral("transcript.txt")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const QString& kv : extraEnv)
-        env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-    p.setProcessEnvironment(env);
-    QElapsedTimer timer;
-    timer.start();
-    p.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/kestrave"), args);
-    RunResult r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.status = p.exitStatus();
-    r.standardError = QString::fromUtf8(p.readAllStandardError());
-    r.elapsedMs = timer.elapsed();
-    return r;
+    return runProgram(programPath(QStringLiteral("kestrave")), args,
+                      m_dir->programEnvironment().home(m_home).now(kNow).set(extraEnv),
+                      RunOptions().timeout(30000));
 }
 
 void TestKestraveDispatch::runs_data()
@@ -134,11 +92,11 @@ void TestKestraveDispatch::runs()
     writeText(m_home + QStringLiteral("/Sas_Zip/ZipTmp0042.tmp"), u"x"_s);
     writeText(m_home + QStringLiteral("/Sas_Zip/daily.zip"), u"x"_s);
 
-    const RunResult r = run({argument});
+    const ProgramRun r = run({argument});
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.standardError.trimmed().isEmpty() || !r.standardError.contains(QLatin1String("kestrave:")),
-             qPrintable(r.standardError));
+    QVERIFY2(r.errText().trimmed().isEmpty() || !r.errText().contains(QLatin1String("kestrave:")),
+             qPrintable(r.errText()));
     // timeoutsec=1: the run ends by itself through the auto-close timer.
     QVERIFY2(r.elapsedMs >= 900, qPrintable(QString::number(r.elapsedMs)));
 
@@ -166,12 +124,11 @@ void TestKestraveDispatch::unknownArgumentEnds()
 {
     QFETCH(QString, argument);
     writeText(m_home + QStringLiteral("/kestrave.log"), u"earlier run\n"_s);
-    const RunResult r = run({argument});
+    const ProgramRun r = run({argument});
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 2);
-    QVERIFY2(r.standardError.contains(argument) &&
-                 r.standardError.contains(QLatin1String("not a valid argument")),
-             qPrintable(r.standardError));
+    QVERIFY2(r.errText().contains(argument) && r.errText().contains(QLatin1String("not a valid argument")),
+             qPrintable(r.errText()));
     // Nothing ran: no header and no window; it does not wait for the auto-close delay.
     QCOMPARE(readText(m_home + QStringLiteral("/kestrave.log")), QStringLiteral("earlier run\n"));
     QVERIFY2(r.elapsedMs < 900 * 5, qPrintable(QString::number(r.elapsedMs)));
@@ -182,7 +139,7 @@ void TestKestraveDispatch::restoreWindowThenEnd()
     // _REST_A opens the restore window; unattended, with no pieces to restore, it closes and
     // the program ends the normal way.
     writeText(m_home + QStringLiteral("/kestrave.log"), u"earlier run\n"_s);
-    const RunResult r = run({QStringLiteral("_REST_A")});
+    const ProgramRun r = run({QStringLiteral("_REST_A")});
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
     const QString log = readText(m_home + QStringLiteral("/kestrave.log"));
@@ -200,29 +157,23 @@ void TestKestraveDispatch::restoreWindowRestoresACutFile()
         data.append(char((i * 7919) % 251));
     QDir().mkpath(m_drive + QStringLiteral("/Data"));
     QDir().mkpath(m_drive + QStringLiteral("/Pieces"));
-    QFile source(m_drive + QStringLiteral("/Data/big.zip"));
-    QVERIFY(source.open(QIODevice::WriteOnly));
-    source.write(data);
-    source.close();
-    QProcess cut;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KESTRAVE_PLATFORM"), QStringLiteral("simulated"));
-    env.insert(QStringLiteral("KESTRAVE_DRIVES"), m_dir->filePath(QStringLiteral("drives.ini")));
-    cut.setProcessEnvironment(env);
-    cut.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/ksvtool"),
-              {QStringLiteral("container"), QStringLiteral("backup"), QStringLiteral("--level"),
-               QStringLiteral("none"), QStringLiteral("--max-size"), QStringLiteral("20000"),
-               QStringLiteral("--yes"), QStringLiteral("C:\\Pieces\\big.001"),
-               QStringLiteral("C:\\Data\\big.zip")});
-    QVERIFY(cut.waitForFinished(30000));
-    QCOMPARE(cut.exitCode(), 0);
+    const QString source = m_drive + QStringLiteral("/Data/big.zip");
+    QVERIFY(writeFile(source, data));
+    const ProgramRun cut = runProgram(
+        programPath(QStringLiteral("ksvtool")),
+        {QStringLiteral("container"), QStringLiteral("backup"), QStringLiteral("--level"),
+         QStringLiteral("none"), QStringLiteral("--max-size"), QStringLiteral("20000"),
+         QStringLiteral("--yes"), QStringLiteral("C:\\Pieces\\big.001"), QStringLiteral("C:\\Data\\big.zip")},
+        ProgramEnvironment().drives(m_dir->drivesFile()), RunOptions().timeout(30000));
+    QVERIFY(!cut.timedOut);
+    QCOMPARE(cut.exitCode, 0);
     QVERIFY(QFile::exists(m_drive + QStringLiteral("/Pieces/big.003")));
-    QFile::remove(source.fileName());
+    QFile::remove(source);
 
     writeText(m_home + QStringLiteral("/kestrave.ini"),
               u"[general]\ntimeoutsec=1\n[001dir]\nn0=C:\\Pieces\\\nlast=C:\\Pieces\\\n"
               u"[restoredir]\nn0=C:\\Restored\\\nlast=C:\\Restored\\\n"_s);
-    const RunResult r = run({QStringLiteral("_REST_A")});
+    const ProgramRun r = run({QStringLiteral("_REST_A")});
     QCOMPARE(r.exitCode, 0);
     QFile restored(m_drive + QStringLiteral("/Restored/big.zip"));
     QVERIFY(restored.open(QIODevice::ReadOnly));
@@ -233,7 +184,7 @@ void TestKestraveDispatch::logSettingOffKeepsLogFile()
 {
     writeText(m_home + QStringLiteral("/kestrave.ini"), u"[general]\ntimeoutsec=1\nlog=0\n"_s);
     writeText(m_home + QStringLiteral("/kestrave.log"), u"earlier run\n"_s);
-    const RunResult r = run({QStringLiteral("12")});
+    const ProgramRun r = run({QStringLiteral("12")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(readText(m_home + QStringLiteral("/kestrave.log")), QStringLiteral("earlier run\n"));
 }
@@ -256,12 +207,11 @@ void TestKestraveDispatch::screenSaver()
     QFETCH(QStringList, actions);
     writeText(m_home + QStringLiteral("/kestrave.ini"),
               u"[general]\ntimeoutsec=1\n[admini]\ns="_s + allowed + u"\n"_s);
-    const RunResult r =
+    const ProgramRun r =
         run({QStringLiteral("TOUS")}, {QStringLiteral("KESTRAVE_SCREENSAVER=") + activeAtStart});
     QCOMPARE(r.exitCode, 0);
     QStringList seen;
-    for (const QString& line :
-         readText(m_dir->filePath(QStringLiteral("transcript.txt"))).split(QLatin1Char('\n'))) {
+    for (const QString& line : readText(m_dir->transcriptFile()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("act|screensaver|")))
             seen << line;
     }

@@ -2,6 +2,10 @@
 // runs at the same time: each file is always either the old one or a complete new one, a file
 // that could not be saved is reported, and runs sharing the log keep each other's lines.
 #include "IniDocument.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,34 +16,14 @@
 #include <QThread>
 
 #include <memory>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-}
-
-bool runCommand(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 const QByteArray kDigest("4F1A0C77 9B2D3E10 55AA01FF 12345678 9ABCDEF0");
 
@@ -110,16 +94,6 @@ QString logVerdict(const QByteArray& old, const QByteArray& now)
     return lines.last().contains("CLose KESTRAVE") ? u"new"_s : u"DAMAGED"_s;
 }
 
-qint64 availableBytes(const QString& folder)
-{
-    struct statvfs st
-    {
-    };
-    if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
-        return -1;
-    return qint64(st.f_bavail) * qint64(st.f_frsize);
-}
-
 } // namespace
 
 class TestKestraveDurability : public QObject
@@ -138,24 +112,24 @@ private:
     void resetProgramFolder();
     QString leftovers() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Sandbox> m_dir;
     QString m_home;
     bool m_mounted = false;
 };
 
 void TestKestraveDurability::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<Sandbox>();
     QVERIFY(m_dir->isValid());
-    m_home = m_dir->filePath(u"home"_s);
+    m_home = m_dir->path(u"home"_s);
     QVERIFY(QDir().mkpath(m_home));
     for (const QString& name : {u"One"_s, u"Two"_s, u"Three"_s}) {
         for (int i = 0; i < 20; ++i)
-            QVERIFY(writeBytes(m_dir->filePath(u"c/"_s + name + u"/f%1.txt"_s.arg(i)),
-                               QByteArray(2000 + i, char('a' + i))));
+            QVERIFY(writeFile(m_dir->path(u"c/"_s + name + u"/f%1.txt"_s.arg(i)),
+                              QByteArray(2000 + i, char('a' + i))));
     }
-    QVERIFY(QDir().mkpath(m_dir->filePath(u"e"_s)));
-    QVERIFY(writeBytes(m_dir->filePath(u"drives.ini"_s), "[C]\nroot=c\n[E]\nroot=e\n"));
+    QVERIFY(QDir().mkpath(m_dir->path(u"e"_s)));
+    QVERIFY(m_dir->writeDrives(DriveTable().fixed(u'C', u"c"_s).fixed(u'E', u"e"_s)));
 }
 
 void TestKestraveDurability::cleanup()
@@ -168,15 +142,7 @@ void TestKestraveDurability::cleanup()
 
 QProcessEnvironment TestKestraveDurability::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-    env.insert(u"KESTRAVE_HOME"_s, m_home);
-    env.insert(u"KESTRAVE_DRIVES"_s, m_dir->filePath(u"drives.ini"_s));
-    env.insert(u"KESTRAVE_NOW"_s, u"2026-03-07T14:03:05"_s);
-    env.insert(u"KESTRAVE_UNATTENDED"_s, u"1"_s);
-    env.insert(u"KESTRAVE_TRANSCRIPT"_s, m_dir->filePath(u"transcript.txt"_s));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    return env;
+    return m_dir->programEnvironment().home(m_home).now(u"2026-03-07T14:03:05"_s);
 }
 
 void TestKestraveDurability::resetProgramFolder()
@@ -189,9 +155,9 @@ void TestKestraveDurability::resetProgramFolder()
         else
             QFile::remove(entry.filePath());
     }
-    QFile::remove(m_dir->filePath(u"transcript.txt"_s));
-    QVERIFY(writeBytes(m_home + u"/kestrave.ini"_s, oldSettings()));
-    QVERIFY(writeBytes(m_home + u"/kestrave.log"_s, oldLog()));
+    QFile::remove(m_dir->transcriptFile());
+    QVERIFY(writeFile(m_home + u"/kestrave.ini"_s, oldSettings()));
+    QVERIFY(writeFile(m_home + u"/kestrave.log"_s, oldLog()));
     ::sync();
 }
 
@@ -234,14 +200,14 @@ void TestKestraveDurability::fullDiskAtThirtyLevels()
         QProcess p;
         p.setProcessEnvironment(environment());
         p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s, {u"1"_s});
+        p.start(programPath(u"kestrave"_s), {u"1"_s});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
-        const QString transcript = QString::fromUtf8(readBytes(m_dir->filePath(u"transcript.txt"_s)));
+        const QString transcript = QString::fromUtf8(readFile(m_dir->transcriptFile()));
 
         const QString where = u"level %1 (%2 bytes free)"_s.arg(level).arg(freeBefore);
-        const QByteArray logNow = readBytes(m_home + u"/kestrave.log"_s);
+        const QByteArray logNow = readFile(m_home + u"/kestrave.log"_s);
         const QString logState = logVerdict(log, logNow);
         QVERIFY2(logState != u"DAMAGED"_s,
                  qPrintable(where + u": log of "_s + QString::number(logNow.size()) + u" bytes"_s));
@@ -256,7 +222,7 @@ void TestKestraveDurability::fullDiskAtThirtyLevels()
         } else {
             ++logSaved;
         }
-        const QByteArray settingsNow = readBytes(m_home + u"/kestrave.ini"_s);
+        const QByteArray settingsNow = readFile(m_home + u"/kestrave.ini"_s);
         const QString settingsState = settingsVerdict(settings, settingsNow);
         QVERIFY2(settingsState != u"DAMAGED"_s,
                  qPrintable(where + u": settings of "_s + QString::number(settingsNow.size()) + u" bytes"_s));
@@ -288,12 +254,12 @@ void TestKestraveDurability::killedDuringRuns()
         QProcess p;
         p.setProcessEnvironment(environment());
         p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s, {u"1"_s});
+        p.start(programPath(u"kestrave"_s), {u"1"_s});
         QVERIFY(p.waitForFinished(60000));
     }
     const qint64 runMs = clock.elapsed();
-    QCOMPARE(settingsVerdict(settings, readBytes(m_home + u"/kestrave.ini"_s)), u"new"_s);
-    QCOMPARE(logVerdict(log, readBytes(m_home + u"/kestrave.log"_s)), u"new"_s);
+    QCOMPARE(settingsVerdict(settings, readFile(m_home + u"/kestrave.ini"_s)), u"new"_s);
+    QCOMPARE(logVerdict(log, readFile(m_home + u"/kestrave.log"_s)), u"new"_s);
 
     int intact = 0, killedBeforeEnd = 0;
     QStringList outcomes;
@@ -302,7 +268,7 @@ void TestKestraveDurability::killedDuringRuns()
         QProcess p;
         p.setProcessEnvironment(environment());
         p.setWorkingDirectory(m_dir->path());
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s, {u"1"_s});
+        p.start(programPath(u"kestrave"_s), {u"1"_s});
         QVERIFY(p.waitForStarted(10000));
         // Half spread over the whole run, half close to its end, where the files are written.
         const qint64 delay = trial < 10 ? runMs * (trial + 1) / 11 : runMs * (85 + 2 * (trial - 10)) / 100;
@@ -311,8 +277,8 @@ void TestKestraveDurability::killedDuringRuns()
             ++killedBeforeEnd;
         p.kill(); // SIGKILL
         QVERIFY(p.waitForFinished(10000));
-        const QString s = settingsVerdict(settings, readBytes(m_home + u"/kestrave.ini"_s));
-        const QString l = logVerdict(log, readBytes(m_home + u"/kestrave.log"_s));
+        const QString s = settingsVerdict(settings, readFile(m_home + u"/kestrave.ini"_s));
+        const QString l = logVerdict(log, readFile(m_home + u"/kestrave.log"_s));
         outcomes << u"ini %1/log %2"_s.arg(s, l);
         QVERIFY2(s != u"DAMAGED"_s && l != u"DAMAGED"_s,
                  qPrintable(u"trial %1: "_s.arg(trial) + outcomes.last()));
@@ -332,14 +298,14 @@ void TestKestraveDurability::threeRunsAppendToOneLog()
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(environment());
         p->setWorkingDirectory(m_dir->path());
-        p->start(qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s, {query});
+        p->start(programPath(u"kestrave"_s), {query});
         runs.push_back(std::move(p));
     }
     for (auto& p : runs) {
         QVERIFY(p->waitForFinished(120000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     }
-    const QByteArray now = readBytes(m_home + u"/kestrave.log"_s);
+    const QByteArray now = readFile(m_home + u"/kestrave.log"_s);
     QVERIFY(now.startsWith(log));
     const QString added = QString::fromUtf8(now.mid(log.size()));
     for (const QString& query : {u"1"_s, u"2"_s, u"3"_s})

@@ -6,6 +6,10 @@
 #include "PermanentPassword.h"
 #include "WorkFolderLocks.h"
 #include "ZipMaster.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +26,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
 
@@ -30,34 +35,6 @@ QStringList writerLeftovers(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("ZipTmp*"), QStringLiteral(".*.*.??????")},
                                   QDir::Files | QDir::Hidden);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-void writeText(const QString& path, const QString& text)
-{
-    writeBytes(path, text.toUtf8());
-}
-
-// Bytes that do not compress: the archive is about as large as the data.
-QByteArray noise(qsizetype size, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
-    return bytes;
 }
 
 // Entry names (sorted); empty when the file is missing or no readable archive. With `test`, every
@@ -119,10 +96,10 @@ private:
     int run(const QStringList& args, const QString& now = u"2026-03-07T14:03:05"_s,
             const QStringList& script = {}, const QStringList& extraEnv = {});
     static int finish(QProcess* p, int timeoutMs = 120000);
-    QString c(const QString& rel) const { return m_dir->filePath(u"c/"_s + rel); }
-    QString e(const QString& rel) const { return m_dir->filePath(u"e/"_s + rel); }
+    QString c(const QString& rel) const { return m_dir->path(u"c/"_s + rel); }
+    QString e(const QString& rel) const { return m_dir->path(u"e/"_s + rel); }
     QString work() const { return m_home + u"/Sas_Zip"_s; }
-    QString log() const { return QString::fromUtf8(readBytes(m_home + u"/kestrave.log"_s)); }
+    QString log() const { return QString::fromUtf8(readFile(m_home + u"/kestrave.log"_s)); }
     // The drive table, with a capacity for E (0: none).
     void writeDrives(qint64 capacityE);
     // Two dated archives on E, 0503 older than 0603; returns their contents by name.
@@ -133,7 +110,7 @@ private:
     // Runs the program as the plain user 65534 (root only): folders it must reach are opened.
     void runAsPlainUser();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Sandbox> m_dir;
     QString m_home;
     bool m_plainUser = false;
     QString m_mounted;
@@ -142,9 +119,9 @@ private:
 
 void TestKestraveFailedRuns::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<Sandbox>();
     QVERIFY(m_dir->isValid());
-    m_home = m_dir->filePath(u"home"_s);
+    m_home = m_dir->path(u"home"_s);
     QDir().mkpath(m_home);
     QDir().mkpath(c(u""_s));
     QDir().mkpath(e(u""_s));
@@ -173,23 +150,21 @@ void TestKestraveFailedRuns::cleanup()
 
 void TestKestraveFailedRuns::writeDrives(qint64 capacityE)
 {
-    QString text =
-        u"[C]\nroot="_s + c(u""_s) + u"\ntype=fixed\n[E]\nroot="_s + e(u""_s) + u"\ntype=fixed\n"_s;
-    if (capacityE > 0)
-        text += u"capacity="_s + QString::number(capacityE) + u'\n';
-    text += u"[F]\nroot="_s + m_dir->filePath(u"f"_s) + u"\ntype=fixed\n"_s;
-    writeText(m_dir->filePath(u"drives.ini"_s), text);
+    QVERIFY(m_dir->writeDrives(DriveTable()
+                                   .fixed(u'C', c(u""_s))
+                                   .fixed(u'E', e(u""_s), capacityE)
+                                   .fixed(u'F', m_dir->path(u"f"_s))));
 }
 
 QHash<QString, QByteArray> TestKestraveFailedRuns::placeOldArchives(qsizetype olderSize)
 {
     const QDateTime base(QDate(2026, 3, 5), QTime(9, 0));
     QHash<QString, QByteArray> old;
-    old.insert(u"0503Docs.zip"_s, noise(olderSize, 5));
+    old.insert(u"0503Docs.zip"_s, randomBytes(olderSize, 5));
     old.insert(u"0603Docs.zip"_s, QByteArray("the archive of the sixth"));
     int day = 0;
     for (const QString& name : {u"0503Docs.zip"_s, u"0603Docs.zip"_s}) {
-        writeBytes(e(name), old.value(name));
+        writeFile(e(name), old.value(name));
         QFile f(e(name));
         if (f.open(QIODevice::Append))
             f.setFileTime(base.addDays(day), QFileDevice::FileModificationTime);
@@ -213,7 +188,7 @@ bool TestKestraveFailedRuns::mountWorkFolder(const QString& size)
 void TestKestraveFailedRuns::runAsPlainUser()
 {
     m_plainUser = true;
-    const QString own = m_dir->filePath(u"plain"_s);
+    const QString own = m_dir->path(u"plain"_s);
     for (const QString& folder :
          QStringList{own, own + u"/run"_s, own + u"/.config"_s, own + u"/.local/share"_s}) {
         QDir().mkpath(folder);
@@ -229,28 +204,20 @@ QProcess* TestKestraveFailedRuns::start(const QStringList& args, const QString& 
 {
     auto* p = new QProcess;
     m_processes.append(p);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-    env.insert(u"KESTRAVE_HOME"_s, m_home);
-    env.insert(u"KESTRAVE_DRIVES"_s, m_dir->filePath(u"drives.ini"_s));
-    env.insert(u"KESTRAVE_NOW"_s, now);
-    env.insert(u"KESTRAVE_UNATTENDED"_s, u"1"_s);
-    env.insert(u"KESTRAVE_TRANSCRIPT"_s, m_dir->filePath(u"transcript.txt"_s));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    ProgramEnvironment env = m_dir->programEnvironment().home(m_home).now(now);
     if (!script.isEmpty()) {
-        const QString file = m_dir->filePath(u"script-%1.txt"_s.arg(m_processes.size()));
+        const QString file = m_dir->path(u"script-%1.txt"_s.arg(m_processes.size()));
         writeText(file, script.join(u'\n') + u'\n');
-        env.insert(u"KESTRAVE_SCRIPT"_s, file);
+        env.script(file);
     }
-    for (const QString& kv : extraEnv)
-        env.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
-    const QString program = qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s;
+    env.set(extraEnv);
+    const QString program = programPath(u"kestrave"_s);
     if (m_plainUser) {
-        const QString own = m_dir->filePath(u"plain"_s);
-        env.insert(u"HOME"_s, own);
-        env.insert(u"XDG_CONFIG_HOME"_s, own + u"/.config"_s);
-        env.insert(u"XDG_DATA_HOME"_s, own + u"/.local/share"_s);
-        env.insert(u"XDG_RUNTIME_DIR"_s, own + u"/run"_s);
+        const QString own = m_dir->path(u"plain"_s);
+        env.set(u"HOME"_s, own);
+        env.set(u"XDG_CONFIG_HOME"_s, own + u"/.config"_s);
+        env.set(u"XDG_DATA_HOME"_s, own + u"/.local/share"_s);
+        env.set(u"XDG_RUNTIME_DIR"_s, own + u"/run"_s);
     }
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(m_dir->path());
@@ -347,16 +314,16 @@ void TestKestraveFailedRuns::faults()
     case Fault::WorkFolderFull:
         if (!mountWorkFolder(u"128k"_s))
             QSKIP("needs root to mount a small tmpfs over the work folder");
-        writeBytes(c(u"Data/big.bin"_s), noise(512 * 1024, 1));
+        writeFile(c(u"Data/big.bin"_s), randomBytes(512 * 1024, 1));
         break;
     case Fault::TooLargeAbort:
         // 1000 bytes free; erasing the oldest archive would give 40 more.
-        writeBytes(c(u"Data/big.bin"_s), noise(20000, 2));
+        writeFile(c(u"Data/big.bin"_s), randomBytes(20000, 2));
         writeDrives(40 + old.value(u"0603Docs.zip"_s).size() + 1000);
         break;
     case Fault::PurgeMakesRoom:
         // 5000 bytes free; erasing the oldest archive gives 30000 more, enough for the new one.
-        writeBytes(c(u"Data/big.bin"_s), noise(20000, 3));
+        writeFile(c(u"Data/big.bin"_s), randomBytes(20000, 3));
         writeDrives(30000 + old.value(u"0603Docs.zip"_s).size() + 5000);
         entries.append(u"big.bin"_s);
         entries.sort();
@@ -367,18 +334,17 @@ void TestKestraveFailedRuns::faults()
         // Yesterday's run built the work archive and copied it; today's data no longer fits.
         QCOMPARE(run({u"4"_s}, u"2026-03-06T14:00:00"_s), 0);
         QVERIFY(QFile::exists(work() + u"/Docs.zip"_s));
-        old.insert(u"0603Docs.zip"_s, readBytes(e(u"0603Docs.zip"_s)));
-        writeBytes(c(u"Data/big.bin"_s), noise(512 * 1024, 4));
+        old.insert(u"0603Docs.zip"_s, readFile(e(u"0603Docs.zip"_s)));
+        writeFile(c(u"Data/big.bin"_s), randomBytes(512 * 1024, 4));
         break;
     case Fault::UpdateArchiveDamaged:
-        writeBytes(work() + u"/Docs.zip"_s, QByteArray("PK\3\4 not an archive after all"));
+        writeFile(work() + u"/Docs.zip"_s, QByteArray("PK\3\4 not an archive after all"));
         break;
     case Fault::PasswordNobodyGives:
         break;
     case Fault::PasswordKeyMissing: {
         // Stored with a key this run cannot see (another user's, or deleted since).
-        const QString stored =
-            PermanentPassword::encipher(u"perm-pass"_s, m_dir->filePath(u"elsewhere.key"_s));
+        const QString stored = PermanentPassword::encipher(u"perm-pass"_s, m_dir->path(u"elsewhere.key"_s));
         QVERIFY(!stored.isEmpty());
         settings += u"[div]\ndateinstall="_s + stored + u'\n';
         break;
@@ -403,7 +369,7 @@ void TestKestraveFailedRuns::faults()
     QCOMPARE(QDir(e(u""_s)).entryList(QDir::Files, QDir::Name), remaining);
     for (const QString& name : remaining) {
         if (old.contains(name))
-            QCOMPARE(readBytes(e(name)), old.value(name));
+            QCOMPARE(readFile(e(name)), old.value(name));
     }
     if (remaining.contains(u"0703Docs.zip"_s))
         QCOMPARE(archiveNames(e(u"0703Docs.zip"_s), true), entries);
@@ -422,9 +388,9 @@ void TestKestraveFailedRuns::runsAtOnce()
 {
     // Three queries, three archives, one program folder. The second and third start while the
     // first is writing its temporary file in the work folder.
-    writeBytes(c(u"One/big.bin"_s), noise(48 * 1024 * 1024, 21));
-    writeBytes(c(u"Two/two.txt"_s), noise(300000, 22));
-    writeBytes(c(u"Three/three.txt"_s), QByteArray("third line of text\n").repeated(400000));
+    writeFile(c(u"One/big.bin"_s), randomBytes(48 * 1024 * 1024, 21));
+    writeFile(c(u"Two/two.txt"_s), randomBytes(300000, 22));
+    writeFile(c(u"Three/three.txt"_s), QByteArray("third line of text\n").repeated(400000));
     writeText(m_home + u"/kestrave.ini"_s, u"[general]\ntimeoutsec=1\n"
                                            u"[1]\ndata=C:\\One\narch=One\ndest=E:\\\nupdate=0\n"
                                            u"[2]\ndata=C:\\Two\narch=Two\ndest=E:\\\nupdate=0\n"
@@ -458,14 +424,14 @@ void TestKestraveFailedRuns::sameArchiveWaits()
     writeText(m_home + u"/kestrave.ini"_s,
               u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\nupdate=0\n"_s);
     QDir().mkpath(work());
-    writeBytes(work() + u"/Docs.zip"_s, QByteArray("the other run's archive in the making"));
+    writeFile(work() + u"/Docs.zip"_s, QByteArray("the other run's archive in the making"));
     auto other = std::make_unique<WorkArchiveLock>();
     QVERIFY(other->acquire(work(), u"Docs"_s, {}, {}, {}));
 
     QProcess* p = start({u"4"_s});
     QVERIFY(p->waitForStarted(10000));
     QVERIFY2(!p->waitForFinished(4000), "the run did not wait for the work archive");
-    QCOMPARE(readBytes(work() + u"/Docs.zip"_s), QByteArray("the other run's archive in the making"));
+    QCOMPARE(readFile(work() + u"/Docs.zip"_s), QByteArray("the other run's archive in the making"));
     QVERIFY(!QFile::exists(e(u"0703Docs.zip"_s)));
 
     other.reset();
@@ -482,7 +448,7 @@ void TestKestraveFailedRuns::workFolderFillLevels()
     // level, the old archives stay unless today's complete archive is on the destination.
     if (!mountWorkFolder(u"1m"_s))
         QSKIP("needs root to mount a small tmpfs over the work folder");
-    writeBytes(c(u"Data/big.bin"_s), noise(600 * 1024, 7));
+    writeFile(c(u"Data/big.bin"_s), randomBytes(600 * 1024, 7));
     writeText(m_home + u"/kestrave.ini"_s,
               u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
               u"storepath=0\nsubdir=1\nmaxfile=2\nupdate=0\n"_s);
@@ -496,7 +462,7 @@ void TestKestraveFailedRuns::workFolderFillLevels()
         QFile::remove(work() + u"/filler"_s);
         QFile::remove(work() + u"/Docs.zip"_s); // the last level's work archive
         QFile::remove(m_home + u"/kestrave.log"_s);
-        writeBytes(work() + u"/filler"_s, QByteArray(level * 1024 * 1024 / 30, 'f'));
+        writeFile(work() + u"/filler"_s, QByteArray(level * 1024 * 1024 / 30, 'f'));
         QCOMPARE(run({u"4"_s}), 0);
 
         const QString text = log();
@@ -505,11 +471,11 @@ void TestKestraveFailedRuns::workFolderFillLevels()
             ++built;
             QVERIFY2(archiveNames(e(u"0703Docs.zip"_s), true) == entries, qPrintable(where));
             QVERIFY2(text.contains(u"-DATA saving finished : Ok"_s), qPrintable(where));
-            QCOMPARE(readBytes(e(u"0603Docs.zip"_s)), old.value(u"0603Docs.zip"_s));
+            QCOMPARE(readFile(e(u"0603Docs.zip"_s)), old.value(u"0603Docs.zip"_s));
         } else {
             ++failed;
             for (auto it = old.cbegin(); it != old.cend(); ++it)
-                QVERIFY2(readBytes(e(it.key())) == it.value(), qPrintable(it.key() + u" lost at "_s + where));
+                QVERIFY2(readFile(e(it.key())) == it.value(), qPrintable(it.key() + u" lost at "_s + where));
             QVERIFY2(text.contains(u"Disk full: not enough free space to write"_s), qPrintable(where));
             QVERIFY2(text.contains(u"NOT built: nothing is copied and the old archives are kept."_s),
                      qPrintable(where));
@@ -527,9 +493,9 @@ void TestKestraveFailedRuns::killedRuns()
     // Runs killed at 20 moments spread over a whole run: the destination never holds a partial
     // archive, the old archives survive unless today's complete one is there, and the next run
     // succeeds.
-    writeBytes(c(u"Data/big.txt"_s),
-               QByteArray("a line of text that compresses well enough\n").repeated(400000));
-    writeBytes(c(u"Data/noise.bin"_s), noise(4 * 1024 * 1024, 9));
+    writeFile(c(u"Data/big.txt"_s),
+              QByteArray("a line of text that compresses well enough\n").repeated(400000));
+    writeFile(c(u"Data/noise.bin"_s), randomBytes(4 * 1024 * 1024, 9));
     writeText(m_home + u"/kestrave.ini"_s,
               u"[general]\ntimeoutsec=1\n[4]\ndata=C:\\Data\narch=Docs\ndest=E:\\\n"
               u"storepath=0\nsubdir=1\nmaxfile=2\nupdate=1\n"_s);
@@ -559,12 +525,12 @@ void TestKestraveFailedRuns::killedRuns()
         const bool today = QFile::exists(e(u"0703Docs.zip"_s));
         if (today)
             QVERIFY2(archiveNames(e(u"0703Docs.zip"_s), true) == entries, qPrintable(where));
-        QVERIFY2(readBytes(e(u"0603Docs.zip"_s)) == old.value(u"0603Docs.zip"_s), qPrintable(where));
+        QVERIFY2(readFile(e(u"0603Docs.zip"_s)) == old.value(u"0603Docs.zip"_s), qPrintable(where));
         if (!today)
-            QVERIFY2(readBytes(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s), qPrintable(where));
+            QVERIFY2(readFile(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s), qPrintable(where));
         else
             QVERIFY2(!QFile::exists(e(u"0503Docs.zip"_s)) ||
-                         readBytes(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s),
+                         readFile(e(u"0503Docs.zip"_s)) == old.value(u"0503Docs.zip"_s),
                      qPrintable(where));
         for (const QString& name : QDir(e(u""_s)).entryList(QDir::Files))
             QVERIFY2(name.endsWith(u"Docs.zip"_s) || name.startsWith(u"ZipTmp"_s),

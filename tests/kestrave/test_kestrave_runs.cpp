@@ -4,6 +4,10 @@
 #include "IniFile.h"
 #include "PermanentPassword.h"
 #include "ZipMaster.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,24 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-void writeText(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 struct ArchiveView
 {
@@ -78,26 +67,25 @@ private slots:
 
 private:
     int run(const QStringList& args, const QStringList& script = {}, const QStringList& extraEnv = {});
-    QString c(const QString& rel) const { return m_dir->filePath(u"c/"_s + rel); }
-    QString e(const QString& rel) const { return m_dir->filePath(u"e/"_s + rel); }
+    QString c(const QString& rel) const { return m_dir->path(u"c/"_s + rel); }
+    QString e(const QString& rel) const { return m_dir->path(u"e/"_s + rel); }
     QString log() const { return readText(m_home + u"/kestrave.log"_s); }
-    QString transcript() const { return readText(m_dir->filePath(u"transcript.txt"_s)); }
+    QString transcript() const { return readText(m_dir->transcriptFile()); }
     void makeData();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Sandbox> m_dir;
     QString m_home;
 };
 
 void TestKestraveRuns::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<Sandbox>();
     QVERIFY(m_dir->isValid());
-    m_home = m_dir->filePath(u"home"_s);
+    m_home = m_dir->path(u"home"_s);
     QDir().mkpath(m_home);
     QDir().mkpath(c(u""_s));
     QDir().mkpath(e(u""_s));
-    writeText(m_dir->filePath(u"drives.ini"_s),
-              u"[C]\nroot="_s + c(u""_s) + u"\ntype=fixed\n[E]\nroot="_s + e(u""_s) + u"\ntype=fixed\n"_s);
+    QVERIFY(m_dir->writeDrives(DriveTable().fixed(u'C', c(u""_s)).fixed(u'E', e(u""_s))));
     makeData();
 }
 
@@ -110,30 +98,14 @@ void TestKestraveRuns::makeData()
 
 int TestKestraveRuns::run(const QStringList& args, const QStringList& script, const QStringList& extraEnv)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-    env.insert(u"KESTRAVE_HOME"_s, m_home);
-    env.insert(u"KESTRAVE_DRIVES"_s, m_dir->filePath(u"drives.ini"_s));
-    env.insert(u"KESTRAVE_NOW"_s, u"2026-03-07T14:03:05"_s);
-    env.insert(u"KESTRAVE_UNATTENDED"_s, u"1"_s);
-    env.insert(u"KESTRAVE_TRANSCRIPT"_s, m_dir->filePath(u"transcript.txt"_s));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    ProgramEnvironment env = m_dir->programEnvironment().home(m_home).now(u"2026-03-07T14:03:05"_s);
     if (!script.isEmpty()) {
-        writeText(m_dir->filePath(u"script.txt"_s), script.join(u'\n') + u'\n');
-        env.insert(u"KESTRAVE_SCRIPT"_s, m_dir->filePath(u"script.txt"_s));
+        writeText(m_dir->scriptFile(), script.join(u'\n') + u'\n');
+        env.script(m_dir->scriptFile());
     }
-    for (const QString& kv : extraEnv)
-        env.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_dir->path());
-    p.start(qEnvironmentVariable("KSV_BIN_DIR") + u"/kestrave"_s, args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    env.set(extraEnv);
+    return runProgram(programPath(u"kestrave"_s), args, env, RunOptions().in(m_dir->path()).timeout(60000))
+        .exitCode;
 }
 
 void TestKestraveRuns::numberedQuery_data()

@@ -6,6 +6,9 @@
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
 #include "WindowRegistry.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Sandbox.h"
 #include "widgets/BlinkingLabel.h"
 #include "widgets/HemisphereButton.h"
 #include "widgets/PathLabel.h"
@@ -27,24 +30,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
-
-void writeText(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 // Every visible caption fits in its control at the default font, and no visible control is cut
 // by the window's edge (the small layout leaves the right column wholly beyond it).
@@ -108,15 +96,16 @@ private:
     QStringList transcript() const;
 
     QTemporaryDir m_drive;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<Sandbox> m_home;
 };
 
 void TestKestraveWindow::initTestCase()
 {
     QVERIFY(m_drive.isValid());
-    writeText(m_drive.filePath(u"drives.ini"_s), u"[C]\nroot="_s + m_drive.filePath(u"c"_s) +
-                                                     u"\ntype=fixed\n[A]\nroot="_s +
-                                                     m_drive.filePath(u"a"_s) + u"\ntype=removable\n"_s);
+    QVERIFY(DriveTable()
+                .fixed(u'C', m_drive.filePath(u"c"_s))
+                .drive(u'A', m_drive.filePath(u"a"_s), u"removable"_s)
+                .write(m_drive.filePath(u"drives.ini"_s)));
     QDir().mkpath(m_drive.filePath(u"c"_s));
     QDir().mkpath(m_drive.filePath(u"a"_s));
     qputenv("KESTRAVE_DRIVES", m_drive.filePath(u"drives.ini"_s).toUtf8());
@@ -125,25 +114,21 @@ void TestKestraveWindow::initTestCase()
 
 void TestKestraveWindow::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<Sandbox>();
     QVERIFY(m_home->isValid());
     qputenv("KESTRAVE_HOME", m_home->path().toUtf8());
-    qputenv("KESTRAVE_TRANSCRIPT", m_home->filePath(u"transcript.txt"_s).toUtf8());
+    m_home->useTranscript();
     setScript({});
 }
 
 void TestKestraveWindow::setScript(const QStringList& answers)
 {
-    const QString script = m_home->filePath(u"script.txt"_s);
-    writeText(script, answers.join(QLatin1Char('\n')));
-    qputenv("KESTRAVE_SCRIPT", script.toUtf8());
-    PlatformEnvironment::reload();
-    ScriptedDialogs::restartScript();
+    m_home->useScript(answers);
 }
 
 QStringList TestKestraveWindow::transcript() const
 {
-    return readText(m_home->filePath(u"transcript.txt"_s)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return m_home->transcript();
 }
 
 void TestKestraveWindow::everyControlIsNamed()
@@ -195,7 +180,7 @@ void TestKestraveWindow::everyControlIsNamed()
 
 void TestKestraveWindow::noSettingsFileGivesEveryDefault()
 {
-    QVERIFY(!QFile::exists(m_home->filePath(u"kestrave.ini"_s)));
+    QVERIFY(!QFile::exists(m_home->path(u"kestrave.ini"_s)));
     TForm1 form({});
     const TForm1Controls& ui = form.controls();
     const RunnerSettings& s = form.runState().settings;
@@ -236,15 +221,15 @@ void TestKestraveWindow::noSettingsFileGivesEveryDefault()
     QVERIFY(!ui.CloseTimer->isActive()); // the no-argument start waits for the user
 
     // Applying the splitter position writes it back.
-    QCOMPARE(readText(m_home->filePath(u"kestrave.ini"_s)).contains(u"split="_s + QString::number(position)),
+    QCOMPARE(readText(m_home->path(u"kestrave.ini"_s)).contains(u"split="_s + QString::number(position)),
              true);
     // Unit start-up made the work folder.
-    QVERIFY(QDir(m_home->filePath(u"Sas_Zip"_s)).exists());
+    QVERIFY(QDir(m_home->path(u"Sas_Zip"_s)).exists());
 }
 
 void TestKestraveWindow::welcomeLayout()
 {
-    writeText(m_home->filePath(u"kestrave.log"_s), u"earlier line\n"_s);
+    writeText(m_home->path(u"kestrave.log"_s), u"earlier line\n"_s);
     TForm1 form({});
     const TForm1Controls& ui = form.controls();
     QTRY_VERIFY(form.isVisible());
@@ -327,7 +312,7 @@ void TestKestraveWindow::adminPassword()
     QFETCH(QStringList, script);
     QFETCH(bool, asked);
     QFETCH(bool, lifted);
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[admini]\npassw="_s + stored + u"\ne=0\nf=0\nc=0\na=0\nd=0\nn=0\nz=0\nr=0\nl=0\n"_s);
     setScript(script + QStringList{u"OK"_s});
 
@@ -358,7 +343,7 @@ void TestKestraveWindow::adminPassword()
     // The "+/-" button beside the queries label stays usable.
     QVERIFY(ui.Button3DRequete->isEnabled());
     // Lifting is for this process only: the settings file keeps the restrictions.
-    QVERIFY(readText(m_home->filePath(u"kestrave.ini"_s)).contains(u"e=0"_s));
+    QVERIFY(readText(m_home->path(u"kestrave.ini"_s)).contains(u"e=0"_s));
 }
 
 void TestKestraveWindow::pathHistoryFallsBackToDrives_data()
@@ -378,7 +363,7 @@ void TestKestraveWindow::pathHistoryFallsBackToDrives()
     QFETCH(QString, history);
     QFETCH(QStringList, items);
     QFETCH(QString, text);
-    writeText(m_home->filePath(u"kestrave.ini"_s), history);
+    writeText(m_home->path(u"kestrave.ini"_s), history);
     TForm1 form({});
     QComboBox* combo = form.controls().ComboPath;
     QStringList seen;
@@ -394,7 +379,7 @@ void TestKestraveWindow::shortcutFolders()
 {
     const QString other = m_drive.filePath(u"c/Desk/BackupMyFiles"_s);
     writeText(
-        m_home->filePath(u"kestrave.ini"_s),
+        m_home->path(u"kestrave.ini"_s),
         u"[general]\nbotherlnk=1\nlnkother=C:\\Desk\\BackupMyFiles\\\nbstartsav=0\n[3]\ndata=C:\\Work\narch=work\n"_s);
     QVERIFY(!QDir(other).exists());
     TForm1 form({});
@@ -407,7 +392,7 @@ void TestKestraveWindow::shortcutFolders()
 void TestKestraveWindow::autoCloseCountsDownAndQuits()
 {
     writeText(m_drive.filePath(u"c/Data/a.txt"_s), u"a"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[general]\ntimeoutsec=20\n[12]\ndata=C:\\Data\ndest=C:\\Out\n"_s);
     TForm1 form({u"12"_s});
     const TForm1Controls& ui = form.controls();
@@ -433,12 +418,12 @@ void TestKestraveWindow::autoCloseCountsDownAndQuits()
 
     // Quitting saved the log: run header first, the closing header last.
     const QStringList lines =
-        readText(m_home->filePath(u"kestrave.log"_s)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        readText(m_home->path(u"kestrave.log"_s)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 2);
     QVERIFY(lines.first().contains(u" Run query n° : 12"_s));
     QVERIFY(lines.last().contains(u"CLose KESTRAVE"_s));
     // The path history and the window position were written.
-    const QString ini = readText(m_home->filePath(u"kestrave.ini"_s));
+    const QString ini = readText(m_home->path(u"kestrave.ini"_s));
     QVERIFY(ini.contains(u"[HistoryNOParmDir]"_s));
     QVERIFY(ini.contains(u"top="_s));
 }
@@ -465,8 +450,8 @@ void TestKestraveWindow::longLogAtQuit()
     QStringList old;
     for (int i = 0; i < 1600; ++i)
         old << u"line "_s + QString::number(i);
-    writeText(m_home->filePath(u"kestrave.log"_s), old.join(QLatin1Char('\n')) + u"\n"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.log"_s), old.join(QLatin1Char('\n')) + u"\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[general]\nlogline=1500\n[admini]\nl="_s + logFlag + u"\n"_s);
     setScript(script);
 
@@ -474,14 +459,14 @@ void TestKestraveWindow::longLogAtQuit()
     form.BtQuitter3DClick();
     QVERIFY(form.endRequested());
 
-    const QStringList lines = readText(m_home->filePath(u"kestrave.log"_s)).split(QLatin1Char('\n'));
+    const QStringList lines = readText(m_home->path(u"kestrave.log"_s)).split(QLatin1Char('\n'));
     QCOMPARE(lines.size() - 1, linesAfter); // the last line end opens no line
     const QStringList questions = transcript();
     const bool asked = std::any_of(questions.begin(), questions.end(), [](const QString& l) {
         return l.startsWith(u"ask|warning|Yes+No|Do you wish to reset the log file ? 1603"_s);
     });
     QCOMPARE(asked, logFlag == u"1"_s);
-    const QString ini = readText(m_home->filePath(u"kestrave.ini"_s));
+    const QString ini = readText(m_home->path(u"kestrave.ini"_s));
     QVERIFY2(ini.contains(loglineAfter), qPrintable(ini));
 }
 
@@ -489,7 +474,7 @@ void TestKestraveWindow::layoutsSwitchWithF9()
 {
     // A run without errors keeps the small layout.
     writeText(m_drive.filePath(u"c/Data/a.txt"_s), u"a"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[12]\ndata=C:\\Data\ndest=C:\\Out\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[12]\ndata=C:\\Data\ndest=C:\\Out\n"_s);
     TForm1 form({u"12"_s});
     QTRY_VERIFY(form.isVisible());
     const int small = form.smallWidth();
@@ -513,14 +498,14 @@ void TestKestraveWindow::windowTitlesInTheRegistry()
 {
     // "&Automatic launch " is ticked when the scheduler's window exists, cleared otherwise,
     // whatever [general] automate says.
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\nautomate=0\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[general]\nautomate=0\n"_s);
     {
         WindowRegistry scheduler;
         QVERIFY(scheduler.registerTitle(u"KSV_RUN"_s));
         TForm1 form({});
         QVERIFY(form.controls().CbAutomation->isChecked());
     }
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\nautomate=1\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[general]\nautomate=1\n"_s);
     TForm1 form({});
     QVERIFY(!form.controls().CbAutomation->isChecked());
 
@@ -528,7 +513,7 @@ void TestKestraveWindow::windowTitlesInTheRegistry()
     QVERIFY(WindowRegistry::exists(u"KESTRAVE"_s));
     QVERIFY(WindowRegistry::sendClose(u"KESTRAVE"_s));
     QTRY_VERIFY(form.endRequested());
-    QVERIFY(readText(m_home->filePath(u"kestrave.log"_s)).contains(u"CLose KESTRAVE"_s));
+    QVERIFY(readText(m_home->path(u"kestrave.log"_s)).contains(u"CLose KESTRAVE"_s));
 }
 
 void TestKestraveWindow::startedMinimised_data()
@@ -555,14 +540,14 @@ void TestKestraveWindow::startedMinimised()
 
 void TestKestraveWindow::logMenu()
 {
-    writeText(m_home->filePath(u"kestrave.log"_s), u"old 1\nold 2\n"_s);
+    writeText(m_home->path(u"kestrave.log"_s), u"old 1\nold 2\n"_s);
     TForm1 form({});
     const TForm1Controls& ui = form.controls();
 
     // "Show LOG file" writes the log first, then opens it in its program.
     ui.ViewLog->trigger();
-    QVERIFY(readText(m_home->filePath(u"kestrave.log"_s)).contains(u"Open KESTRAVE"_s));
-    QVERIFY2(transcript().contains(u"act|open|"_s + m_home->filePath(u"kestrave.log"_s)),
+    QVERIFY(readText(m_home->path(u"kestrave.log"_s)).contains(u"Open KESTRAVE"_s));
+    QVERIFY2(transcript().contains(u"act|open|"_s + m_home->path(u"kestrave.log"_s)),
              qPrintable(transcript().join(u"\n"_s)));
     // Its shortcut works from the window.
     QCOMPARE(ui.ViewLog->shortcut(), QKeySequence(u"Ctrl+L"_s));
@@ -571,13 +556,13 @@ void TestKestraveWindow::logMenu()
     ui.DelLog->trigger();
     QCOMPARE(form.runLog().lineCount(), 1);
     QVERIFY(form.runLog().lines().first().startsWith(u"System : "_s));
-    QCOMPARE(readText(m_home->filePath(u"kestrave.log"_s)), form.runLog().lines().first() + u"\n"_s);
+    QCOMPARE(readText(m_home->path(u"kestrave.log"_s)), form.runLog().lines().first() + u"\n"_s);
 
     // "Save main events" toggles and is written at once.
     QVERIFY(ui.SaveLog->isChecked());
     ui.SaveLog->trigger();
     QVERIFY(!ui.SaveLog->isChecked());
-    QVERIFY(readText(m_home->filePath(u"kestrave.ini"_s)).contains(u"log=0"_s));
+    QVERIFY(readText(m_home->path(u"kestrave.ini"_s)).contains(u"log=0"_s));
 }
 
 void TestKestraveWindow::quitEjectsAndShutsDown_data()

@@ -9,7 +9,10 @@
 #include "widgets/BlinkingLabel.h"
 #include "widgets/PathLabel.h"
 
-#include "../support/TextsShownWhole.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Sandbox.h"
+#include "support/TextsShownWhole.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,24 +33,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace ksv;
+using namespace ksv::test;
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-void writeText(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 TForm1* runningForm()
 {
@@ -115,21 +103,22 @@ private slots:
 private:
     void setScript(const QStringList& answers);
     QString c(const QString& rel) const { return m_drive.filePath(u"c/"_s + rel); }
-    QString transcript() const { return readText(m_home->filePath(u"transcript.txt"_s)); }
-    QString log() const { return readText(m_home->filePath(u"kestrave.log"_s)); }
+    QString transcript() const { return readText(m_home->path(u"transcript.txt"_s)); }
+    QString log() const { return readText(m_home->path(u"kestrave.log"_s)); }
 
     QTemporaryDir m_drive;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<Sandbox> m_home;
 };
 
 void TestKestraveWindowRuns::initTestCase()
 {
     QVERIFY(m_drive.isValid());
-    writeText(m_drive.filePath(u"drives.ini"_s),
-              u"[C]\nroot="_s + m_drive.filePath(u"c"_s) + u"\ntype=fixed\n[D]\nroot="_s +
-                  m_drive.filePath(u"d"_s) + u"\ntype=fixed\n[F]\nroot="_s + m_drive.filePath(u"c/P1"_s) +
-                  u"\ntype=fixed\n[A]\nroot="_s + m_drive.filePath(u"a"_s) +
-                  u"\ntype=removable\ncapacity=1457664\n"_s);
+    QVERIFY(DriveTable()
+                .fixed(u'C', m_drive.filePath(u"c"_s))
+                .fixed(u'D', m_drive.filePath(u"d"_s))
+                .fixed(u'F', m_drive.filePath(u"c/P1"_s))
+                .removable(u'A', m_drive.filePath(u"a"_s))
+                .write(m_drive.filePath(u"drives.ini"_s)));
     QDir().mkpath(m_drive.filePath(u"a"_s));
     QDir().mkpath(m_drive.filePath(u"d"_s));
     QDir().mkpath(m_drive.filePath(u"c/P1"_s));
@@ -140,27 +129,23 @@ void TestKestraveWindowRuns::initTestCase()
 
 void TestKestraveWindowRuns::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<Sandbox>();
     QVERIFY(m_home->isValid());
     qputenv("KESTRAVE_HOME", m_home->path().toUtf8());
-    qputenv("KESTRAVE_TRANSCRIPT", m_home->filePath(u"transcript.txt"_s).toUtf8());
+    m_home->useTranscript();
     setScript({});
     QueryRunner::setApplicationChoiceDriver(QueryRunner::ChoiceDriver::ByEnvironment);
 }
 
 void TestKestraveWindowRuns::setScript(const QStringList& answers)
 {
-    const QString script = m_home->filePath(u"script.txt"_s);
-    writeText(script, answers.join(QLatin1Char('\n')));
-    qputenv("KESTRAVE_SCRIPT", script.toUtf8());
-    PlatformEnvironment::reload();
-    ScriptedDialogs::restartScript();
+    m_home->useScript(answers);
 }
 
 void TestKestraveWindowRuns::singleQuerySummary()
 {
     writeText(
-        m_home->filePath(u"kestrave.ini"_s),
+        m_home->path(u"kestrave.ini"_s),
         u"[general]\ntimeoutsec=20\n[3]\ndata=C:\\Data\narch=Docs\ndest=C:\\Out\nupdate=0\nsfx=0\neject=1\n"
         u"autoclose=1\nqw95=0\nnote=The comment\niboxmsg=3\n"_s);
     TForm1 form({u"3"_s});
@@ -195,7 +180,7 @@ void TestKestraveWindowRuns::singleQuerySummary()
 void TestKestraveWindowRuns::allQueriesWithErrors()
 {
     writeText(c(u"Two/t.txt"_s), u"two"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[general]\ntimeoutsec=20\n[1]\ndata=C:\\Data\narch=One\ndest=C:\\Out\n"
               u"[2]\ndata=C:\\Two\nfilter=gone.txt\narch=Two\ndest=C:\\Out\n"_s);
     const QString displayName = QApplication::applicationDisplayName();
@@ -236,7 +221,7 @@ void TestKestraveWindowRuns::fileInUseWarns()
     QFile held(c(u"Busy/held.db"_s));
     QVERIFY(held.open(QIODevice::ReadOnly));
     QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[general]\ntimeoutsec=20\n[6]\ndata=C:\\Busy\narch=Busy\ndest=C:\\Out\nupdate=0\n"_s);
     TForm1 form({u"6"_s});
     const TForm1Controls& ui = form.controls();
@@ -254,7 +239,7 @@ void TestKestraveWindowRuns::removableDestination()
 {
     // A fresh floppy: no prompt, the archive is copied, the medium gets its first history
     // label, and the summary asks for a new backup on removable medium.
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[general]\ntimeoutsec=20\n[9]\ndata=C:\\Data\narch=Flop\ndest=A:\\\nupdate=0\neject=1\n"_s);
     TForm1 form({u"9"_s});
     const TForm1Controls& ui = form.controls();
@@ -317,7 +302,7 @@ void TestKestraveWindowRuns::selfExtractingNothingArchived()
     // Nothing matches the filter: no work archive, so nothing to convert. The summary says so,
     // and the conversion adds nothing to the error list.
     writeText(
-        m_home->filePath(u"kestrave.ini"_s),
+        m_home->path(u"kestrave.ini"_s),
         u"[general]\ntimeoutsec=20\n[5]\ndata=C:\\Data\nfilter=*.none\narch=Sfx\ndest=C:\\Out\nupdate=0\n"
         u"sfx=1\n"_s);
     TForm1 form({u"5"_s});
@@ -333,7 +318,7 @@ void TestKestraveWindowRuns::selfExtractingNothingArchived()
     QCOMPARE(ui.Lb3dFinalInfos->text(), u"- Error(s) detected ! nonexistent archive ! "_s);
     QCOMPARE(form.windowTitle(), u"Data saving : Failure or Warning message(s)"_s);
     QVERIFY(!QFile::exists(c(u"OUT/0703Sfx.exe"_s)));
-    QVERIFY(!QFile::exists(m_home->filePath(u"Sas_Zip/Sfx.exe"_s)));
+    QVERIFY(!QFile::exists(m_home->path(u"Sas_Zip/Sfx.exe"_s)));
     QVERIFY(form.runLog().lines().contains(u"-DATA Saving uncomplet : Error(s) detected"_s));
 }
 
@@ -346,7 +331,7 @@ void TestKestraveWindowRuns::applicationInTwoFolders()
     const QString ksv = c(u"Jobs/app.ksv"_s);
     writeText(ksv, u"[divers]\narch=App\ndest=C:\\Out\nupdate=0\nstorepath=0\n[add]\n1=conf.ini\n"
                    u"[application]\nNameExeKsv=tool\n"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
     // The notice about several folders; then the first pick is turned down, the second kept.
     setScript({u"OK"_s, u"Cancel"_s, u"OK"_s});
     // The questions come from a script, but the choice is clicked here, as a person would.
@@ -382,7 +367,7 @@ void TestKestraveWindowRuns::applicationNotFound()
     writeText(
         ksv,
         u"[divers]\narch=None\ndest=C:\\Out\n[add]\n1=C:\\Data\\a.txt\n[application]\nNameExeKsv=nosuch\n"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
     TForm1 form({u"C:\\Jobs\\none.ksv"_s});
     QVERIFY(transcript().contains(u"ask|information|OK|KESTRAVE do not find a path for this application."_s));
     QCOMPARE(IniFile(ksv).readString(u"application"_s, u"PatchExeKsv"_s, u"unset"_s), u"unset"_s);
@@ -408,7 +393,7 @@ void TestKestraveWindowRuns::quitWhileChoosingApplication()
     const QString ksv = c(u"Jobs/quit.ksv"_s);
     writeText(ksv,
               u"[divers]\narch=Quit\ndest=C:\\Out\n[add]\n1=conf.ini\n[application]\nNameExeKsv=tool\n"_s);
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n"_s);
     QueryRunner::setApplicationChoiceDriver(QueryRunner::ChoiceDriver::Person);
     DuringRun esc([](TForm1& f) { return f.runner()->awaitingApplicationChoice(); },
                   [](TForm1& f) { f.FormKeyDown(Qt::Key_Escape, Qt::NoModifier); });
@@ -417,7 +402,7 @@ void TestKestraveWindowRuns::quitWhileChoosingApplication()
     QVERIFY(form.endRequested());
     // Nothing was built or stored, and the log ends with the closing header.
     QVERIFY(!QFile::exists(c(u"OUT/0703Quit.zip"_s)));
-    QVERIFY(!QFile::exists(m_home->filePath(u"Sas_Zip/Quit.zip"_s)));
+    QVERIFY(!QFile::exists(m_home->path(u"Sas_Zip/Quit.zip"_s)));
     QCOMPARE(IniFile(ksv).readString(u"application"_s, u"PatchExeKsv"_s, u"unset"_s), u"unset"_s);
     QVERIFY(form.runLog().lines().last().contains(u"CLose KESTRAVE"_s));
     QVERIFY(!form.controls().CloseTimer->isActive());
@@ -446,7 +431,7 @@ void TestKestraveWindowRuns::quitDuringCompression()
         for (int i = 0; i < 600; ++i)
             f.write(chunk);
     }
-    writeText(m_home->filePath(u"kestrave.ini"_s),
+    writeText(m_home->path(u"kestrave.ini"_s),
               u"[general]\ntimeoutsec=20\n[8]\ndata=C:\\Big\narch=Big\ndest=C:\\Out\nupdate=0\nlevel=9\n"_s);
     QFile::remove(c(u"OUT/0703Big.zip"_s));
     setScript({answer});
@@ -464,7 +449,7 @@ void TestKestraveWindowRuns::quitDuringCompression()
         QVERIFY(!form.runLog().lines().contains(u"Premature cancel by user."_s));
     } else {
         QVERIFY(!QFile::exists(c(u"OUT/0703Big.zip"_s)));
-        QVERIFY(!QFile::exists(m_home->filePath(u"Sas_Zip/Big.zip"_s)));
+        QVERIFY(!QFile::exists(m_home->path(u"Sas_Zip/Big.zip"_s)));
         QCOMPARE(form.windowTitle(), u"Data saving : Failure or Warning message(s)"_s);
         QVERIFY(!ui.CbAutoClose->isChecked());
         const QStringList lines = form.runLog().lines();
@@ -476,7 +461,7 @@ void TestKestraveWindowRuns::quitDuringCompression()
 void TestKestraveWindowRuns::adminForbidsCutAndRestoreKeys()
 {
     // F7 and F8 do nothing when the administrator forbids them: no window opens, no message.
-    writeText(m_home->filePath(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n[admini]\nr=0\n"_s);
+    writeText(m_home->path(u"kestrave.ini"_s), u"[general]\ntimeoutsec=20\n[admini]\nr=0\n"_s);
     TForm1 form({});
     int dialogsSeen = 0;
     QTimer watch;
@@ -489,7 +474,8 @@ void TestKestraveWindowRuns::adminForbidsCutAndRestoreKeys()
     watch.start(5);
     QVERIFY(form.FormKeyDown(Qt::Key_F7, Qt::NoModifier));
     QVERIFY(form.FormKeyDown(Qt::Key_F8, Qt::NoModifier));
-    QTest::qWait(30);
+    // Nothing marks a window that does not open: a bounded wait for one to open.
+    QVERIFY(!QTest::qWaitFor([&dialogsSeen] { return dialogsSeen > 0; }, 30));
     QCOMPARE(dialogsSeen, 0);
     QVERIFY(!transcript().contains(u"ask|"_s));
 }

@@ -8,6 +8,7 @@
 #include "RunnerStartup.h"
 #include "WorkFolderLocks.h"
 #include "WriteFailures.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,16 +162,6 @@ void TestRunnerCore::logUnwritableFileFails()
     QVERIFY(!log.save(dir.filePath(QStringLiteral("no/such/folder/kestrave.log"))));
 }
 
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 void TestRunnerCore::logRunsSharingOneFileKeepEachOthersLines()
 {
     QTemporaryDir dir;
@@ -188,13 +179,13 @@ void TestRunnerCore::logRunsSharingOneFileKeepEachOthersLines()
     second.append(QStringLiteral("b1"));
     QVERIFY(first.save(path));
     QVERIFY(second.save(path)); // does not write back its stale view without a1
-    QCOMPARE(fileBytes(path), QByteArray("old\na1\nb1\n"));
+    QCOMPARE(test::readFile(path), QByteArray("old\na1\nb1\n"));
 
     // Saving again adds only what is new since the last save.
     first.append(QStringLiteral("a2"));
     QVERIFY(first.save(path));
     QVERIFY(second.save(path));
-    QCOMPARE(fileBytes(path), QByteArray("old\na1\nb1\na2\n"));
+    QCOMPARE(test::readFile(path), QByteArray("old\na1\nb1\na2\n"));
 
     // A run that trims its log drops its own view of the file, not what others wrote since.
     first.append(QStringLiteral("a3"));
@@ -202,7 +193,7 @@ void TestRunnerCore::logRunsSharingOneFileKeepEachOthersLines()
     second.clear();
     second.append(QStringLiteral("b after reset"));
     QVERIFY(second.save(path));
-    QCOMPARE(fileBytes(path), QByteArray("a3\nb after reset\n"));
+    QCOMPARE(test::readFile(path), QByteArray("a3\nb after reset\n"));
     QCOMPARE(second.lines(), QStringList{u"b after reset"_s});
 }
 
@@ -227,7 +218,7 @@ void TestRunnerCore::logSaveOnFullDiskKeepsOldFileAndPendingLines()
         const Status saved = log.save(path);
         AtomicFile::setWriteLimitForTesting(-1);
         QVERIFY(!saved);
-        QCOMPARE(fileBytes(path), QByteArray("digest line\nold\n"));
+        QCOMPARE(test::readFile(path), QByteArray("digest line\nold\n"));
     }
     WriteFailures::setReporter({});
     QCOMPARE(reports.size(), 2); // once per file
@@ -237,7 +228,7 @@ void TestRunnerCore::logSaveOnFullDiskKeepsOldFileAndPendingLines()
              (QStringList{u".kestrave.log.lock"_s, u"kestrave.log"_s}));
     // The run's lines were kept: the next save that has room writes them.
     QVERIFY(log.save(path));
-    QCOMPARE(fileBytes(path), QByteArray("digest line\nold\nthis run\n"));
+    QCOMPARE(test::readFile(path), QByteArray("digest line\nold\nthis run\n"));
 }
 
 void TestRunnerCore::workLeftoversRemoved()

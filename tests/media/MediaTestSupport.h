@@ -9,14 +9,16 @@
 #include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "ZipMaster.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
+#include "support/TranscriptLines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -43,46 +45,21 @@ protected:
     }
 };
 
-inline bool writeBytes(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline QByteArray randomBytes(qsizetype n, quint32 seed = 11)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char(gen.bounded(256));
-    return b;
-}
-
 class MediaFixture
 {
 public:
     MediaFixture()
     {
-        QDir root(m_dir.path());
         for (const char* d : {"c/prog/Sas_Zip", "a", "e"})
-            root.mkpath(QLatin1String(d));
-        writeBytes(drivesFile(), QStringLiteral("[C]\nroot=c\ntype=fixed\n"
-                                                "[A]\nroot=a\ntype=removable\ncapacity=1457664\n"
-                                                "[E]\nroot=e\ntype=removable\ncapacity=1457664\n")
-                                     .toUtf8());
-        writeBytes(scriptFile(), {});
-        qputenv("KESTRAVE_DRIVES", QFile::encodeName(drivesFile()));
-        qputenv("KESTRAVE_SCRIPT", QFile::encodeName(scriptFile()));
-        qputenv("KESTRAVE_TRANSCRIPT", QFile::encodeName(transcriptFile()));
+            m_box.makeFolder(QLatin1String(d));
+        DriveTable()
+            .fixed(u'C', QStringLiteral("c"))
+            .removable(u'A', QStringLiteral("a"))
+            .removable(u'E', QStringLiteral("e"))
+            .install(drivesFile());
+        m_box.useTranscript();
+        m_box.useScript({});
         setNow("2026-12-08T10:00:00"); // a Tuesday
-        installDriveServices(new SimulatedDriveServices(drivesFile()));
         dialogs = new HookedDialogs;
         installDialogs(dialogs);
         ScriptedDialogs::restartScript();
@@ -110,17 +87,9 @@ public:
         PlatformEnvironment::reload();
     }
 
-    static void setNow(const char* now)
-    {
-        qputenv("KESTRAVE_NOW", now);
-        PlatformEnvironment::reload();
-    }
+    static void setNow(const char* now) { setEnv("KESTRAVE_NOW", QString::fromLatin1(now)); }
 
-    void script(const QStringList& answers)
-    {
-        writeBytes(scriptFile(), answers.join(QLatin1Char('\n')).toUtf8());
-        ScriptedDialogs::restartScript();
-    }
+    void script(const QStringList& answers) { m_box.useScript(answers); }
 
     // A key of a drive's section in the drive file ("label", "present", "readonly", "capacity").
     void setDrive(const QString& letter, const QString& key, const QString& value)
@@ -136,7 +105,7 @@ public:
     static bool makeArchive(const QString& nativePath, qsizetype bytes, quint32 seed = 3)
     {
         const QString payload = QFileInfo(nativePath).absolutePath() + QStringLiteral("/payload.bin");
-        if (!writeBytes(payload, randomBytes(bytes, seed)))
+        if (!writeFile(payload, randomBytes(bytes, seed)))
             return false;
         ZipMaster zip;
         zip.setFileName(nativePath);
@@ -147,26 +116,14 @@ public:
         return rc == 0 && QFileInfo(nativePath).isFile();
     }
 
-    QStringList transcript() const
-    {
-        const QString text = QString::fromUtf8(readBytes(transcriptFile()));
-        return text == QLatin1String("<missing>") ? QStringList()
-                                                  : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QStringList questions() const
-    {
-        return transcript().filter(QRegularExpression(QStringLiteral("^ask\\|")));
-    }
-    QStringList actions(const QString& action) const
-    {
-        return transcript().filter(
-            QRegularExpression(QStringLiteral("^act\\|") + action + QStringLiteral("\\|")));
-    }
+    QStringList transcript() const { return m_box.transcript(); }
+    QStringList questions() const { return questionsIn(transcript()); }
+    QStringList actions(const QString& action) const { return actionsIn(transcript(), action); }
 
-    QString path(const QString& rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
-    QString drivesFile() const { return path(QStringLiteral("drives.ini")); }
-    QString scriptFile() const { return path(QStringLiteral("script.txt")); }
-    QString transcriptFile() const { return path(QStringLiteral("transcript.txt")); }
+    QString path(const QString& rel) const { return m_box.path(rel); }
+    QString drivesFile() const { return m_box.drivesFile(); }
+    QString scriptFile() const { return m_box.scriptFile(); }
+    QString transcriptFile() const { return m_box.transcriptFile(); }
     // The work archive of a run, "C:\prog\Sas_Zip\work.zip".
     QString workDos() const { return QStringLiteral("C:\\prog\\Sas_Zip\\work.zip"); }
     QString workNative() const { return path(QStringLiteral("c/prog/Sas_Zip/work.zip")); }
@@ -185,7 +142,7 @@ public:
     std::function<void()> onPause;
 
 private:
-    QTemporaryDir m_dir;
+    Sandbox m_box;
 };
 
 } // namespace ksv::test

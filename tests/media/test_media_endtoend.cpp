@@ -4,13 +4,16 @@
 // test swaps the disk while the program waits at the disk prompt), whose pieces restore with
 // "ksvtool container restore" to the archive's bytes.
 #include "IniFile.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/Sandbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,68 +21,33 @@
 #include <memory>
 
 using namespace ksv;
-
-namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-QByteArray noise(qsizetype n, quint32 seed)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char(gen.bounded(256));
-    return b;
-}
-
-} // namespace
+using namespace ksv::test;
 
 class TestMediaEndToEnd : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Sandbox> m_dir;
 
-    QString path(const QString& rel) const { return m_dir->path() + QLatin1Char('/') + rel; }
+    QString path(const QString& rel) const { return m_dir->path(rel); }
     QString home() const { return path(QStringLiteral("c/prog")); }
-    QStringList transcript() const
+    QStringList transcript() const { return m_dir->transcript(); }
+    QString logText() const
     {
-        return QString::fromUtf8(readBytes(path(QStringLiteral("transcript.txt"))))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(readFileOrMissing(home() + QStringLiteral("/kestrave.log")));
     }
-    QString logText() const { return QString::fromUtf8(readBytes(home() + QStringLiteral("/kestrave.log"))); }
 
     // Runs kestrave with the query file; whileWaiting runs every few milliseconds while the
     // program is running. True when it ended by itself.
     bool runKestrave(const QStringList& script, const std::function<void()>& whileWaiting = {},
                      const QString& now = QStringLiteral("2026-12-07T10:00:00") /* a Monday */)
     {
-        writeBytes(path(QStringLiteral("script.txt")), script.join(QLatin1Char('\n')).toUtf8());
+        m_dir->writeScript(script);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTRAVE_PLATFORM"), QStringLiteral("simulated"));
-        env.insert(QStringLiteral("KESTRAVE_HOME"), home());
-        env.insert(QStringLiteral("KESTRAVE_DRIVES"), path(QStringLiteral("drives.ini")));
-        env.insert(QStringLiteral("KESTRAVE_NOW"), now);
-        env.insert(QStringLiteral("KESTRAVE_SCRIPT"), path(QStringLiteral("script.txt")));
-        env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-        env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), path(QStringLiteral("transcript.txt")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/kestrave"),
-                {QStringLiteral("C:\\Jobs\\daily.ksv")});
+        p.setProcessEnvironment(
+            m_dir->programEnvironment().home(home()).now(now).script(m_dir->scriptFile()));
+        p.start(programPath(QStringLiteral("kestrave")), {QStringLiteral("C:\\Jobs\\daily.ksv")});
         if (!p.waitForStarted(10000))
             return false;
         QElapsedTimer timer;
@@ -99,18 +67,18 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<Sandbox>();
         QVERIFY(m_dir->isValid());
         for (const char* d : {"c/prog", "c/Jobs", "c/Data", "a"})
             QVERIFY(QDir().mkpath(path(QLatin1String(d))));
-        QVERIFY(writeBytes(path(QStringLiteral("drives.ini")),
-                           "[C]\nroot=c\ntype=fixed\n[A]\nroot=a\ntype=removable\ncapacity=1500000\n"));
-        QVERIFY(writeBytes(home() + QStringLiteral("/kestrave.ini"), "[general]\ntimeoutsec=1\n"));
+        QVERIFY(m_dir->writeDrives(
+            DriveTable().fixed(u'C', QStringLiteral("c")).removable(u'A', QStringLiteral("a"), 1500000)));
+        QVERIFY(writeFile(home() + QStringLiteral("/kestrave.ini"), "[general]\ntimeoutsec=1\n"));
         // A stand-in for the restore program the cutting window puts on the first disk.
-        QVERIFY(writeBytes(home() + QStringLiteral("/SETUP.EXE"), "restore program"));
-        QVERIFY(writeBytes(path(QStringLiteral("c/Jobs/daily.ksv")),
-                           "[divers]\narch=data\ndest=A:\\\ndate=0\nupdate=0\nlevel=1\neject=0\nautoclose=1\n"
-                           "[add]\n1=C:\\Data\\*.*<>01\n"));
+        QVERIFY(writeFile(home() + QStringLiteral("/SETUP.EXE"), "restore program"));
+        QVERIFY(writeFile(path(QStringLiteral("c/Jobs/daily.ksv")),
+                          "[divers]\narch=data\ndest=A:\\\ndate=0\nupdate=0\nlevel=1\neject=0\nautoclose=1\n"
+                          "[add]\n1=C:\\Data\\*.*<>01\n"));
     }
     void cleanup() { m_dir.reset(); }
 
@@ -118,7 +86,7 @@ private slots:
     // the copy, the archive lands on the medium.
     void freshMediumGetsItsLabel()
     {
-        QVERIFY(writeBytes(path(QStringLiteral("c/Data/notes.txt")), "some notes to keep\n"));
+        QVERIFY(writeFile(path(QStringLiteral("c/Data/notes.txt")), "some notes to keep\n"));
         QVERIFY(runKestrave({}));
         QCOMPARE(IniFile(path(QStringLiteral("drives.ini")))
                      .readString(QStringLiteral("A"), QStringLiteral("label")),
@@ -150,11 +118,11 @@ private slots:
         QFETCH(bool, rotating);
         QFETCH(QString, copyAt);
         QVERIFY(
-            writeBytes(home() + QStringLiteral("/kestrave.ini"),
-                       QByteArray("[general]\ntimeoutsec=1\nDskTurnGame=") + (rotating ? "1" : "0") + "\n"));
+            writeFile(home() + QStringLiteral("/kestrave.ini"),
+                      QByteArray("[general]\ntimeoutsec=1\nDskTurnGame=") + (rotating ? "1" : "0") + "\n"));
         IniFile(path(QStringLiteral("drives.ini")))
             .writeString(QStringLiteral("A"), QStringLiteral("label"), QStringLiteral("KSV-4-2"));
-        QVERIFY(writeBytes(path(QStringLiteral("c/Data/notes.txt")), "some notes to keep\n"));
+        QVERIFY(writeFile(path(QStringLiteral("c/Data/notes.txt")), "some notes to keep\n"));
         QVERIFY(runKestrave({QStringLiteral("Cancel")}, {}, QStringLiteral("2026-12-08T10:00:00")));
 
         QTEST(IniFile(path(QStringLiteral("drives.ini")))
@@ -174,7 +142,8 @@ private slots:
         } else {
             QCOMPARE(asked, QStringList());
         }
-        QCOMPARE(readBytes(path(copyAt)), readBytes(home() + QStringLiteral("/Sas_Zip/data.zip")));
+        QCOMPARE(readFileOrMissing(path(copyAt)),
+                 readFileOrMissing(home() + QStringLiteral("/Sas_Zip/data.zip")));
     }
 
     // The archive does not fit a medium: Cancel copies it to drive C with the rest of the
@@ -197,11 +166,11 @@ private slots:
         QFETCH(QString, copyAt);
         QFETCH(QString, logLine);
         QVERIFY(QDir().mkpath(path(QStringLiteral("a/BACKUP"))));
-        QVERIFY(writeBytes(
+        QVERIFY(writeFile(
             path(QStringLiteral("c/Jobs/daily.ksv")),
             "[divers]\narch=data\ndest=A:\\BACKUP\\\ndate=0\nupdate=0\nlevel=1\neject=0\nautoclose=1\n"
             "[add]\n1=C:\\Data\\*.*<>01\n"));
-        QVERIFY(writeBytes(path(QStringLiteral("c/Data/big.bin")), noise(1600000, 23)));
+        QVERIFY(writeFile(path(QStringLiteral("c/Data/big.bin")), randomBytes(1600000, 23)));
         QVERIFY(runKestrave({answer}));
 
         const QStringList asked = transcript().filter(QStringLiteral("ask|"));
@@ -220,7 +189,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(path(QStringLiteral("c/BACKUP/data.zip"))));
         } else {
             QVERIFY(log.contains(QStringLiteral("   Creation of : data.zip [")));
-            QCOMPARE(readBytes(path(copyAt)), readBytes(home() + QStringLiteral("/Sas_Zip/data.zip")));
+            QCOMPARE(readFileOrMissing(path(copyAt)),
+                     readFileOrMissing(home() + QStringLiteral("/Sas_Zip/data.zip")));
         }
     }
 
@@ -228,7 +198,7 @@ private slots:
     // program; at the prompt for disk 2 the test takes the full disk out and puts an empty one in.
     void tooLargeArchiveIsCutOverTwoDisks()
     {
-        QVERIFY(writeBytes(path(QStringLiteral("c/Data/big.bin")), noise(2000000, 17)));
+        QVERIFY(writeFile(path(QStringLiteral("c/Data/big.bin")), randomBytes(2000000, 17)));
         int disks = 0;
         int promptsSeen = 0;
         const auto swapDisks = [&] {
@@ -273,18 +243,15 @@ private slots:
             }
         }
         QCOMPARE(pieces, 2);
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KESTRAVE_DRIVES"), path(QStringLiteral("drives.ini")));
-        env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-        tool.setProcessEnvironment(env);
-        tool.start(qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/ksvtool"),
-                   {QStringLiteral("container"), QStringLiteral("restore"), QStringLiteral("--yes"),
-                    together + QStringLiteral("/data.001"), path(QStringLiteral("restored"))});
-        QVERIFY(tool.waitForFinished(60000));
-        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
-        QCOMPARE(readBytes(path(QStringLiteral("restored/data.zip"))),
-                 readBytes(home() + QStringLiteral("/Sas_Zip/data.zip")));
+        const ProgramRun tool = runProgram(
+            programPath(QStringLiteral("ksvtool")),
+            {QStringLiteral("container"), QStringLiteral("restore"), QStringLiteral("--yes"),
+             together + QStringLiteral("/data.001"), path(QStringLiteral("restored"))},
+            ProgramEnvironment().drives(m_dir->drivesFile()).unattended(), RunOptions().timeout(60000));
+        QVERIFY(!tool.timedOut);
+        QVERIFY2(tool.exitCode == 0, tool.err.constData());
+        QCOMPARE(readFileOrMissing(path(QStringLiteral("restored/data.zip"))),
+                 readFileOrMissing(home() + QStringLiteral("/Sas_Zip/data.zip")));
     }
 };
 

@@ -15,12 +15,6 @@ using namespace ksv::test;
 
 namespace {
 
-QString ask(const QString& kind, const QString& buttons, const QString& text, const QString& answer)
-{
-    return QStringLiteral("ask|") + kind + QLatin1Char('|') + buttons + QLatin1Char('|') +
-           Transcript::escape(text) + QLatin1Char('|') + answer;
-}
-
 QString diskPrompt(const QString& what, const QString& letter = QStringLiteral("A"))
 {
     return QStringLiteral("Put ") + what + QStringLiteral(" in the unit : ") + letter +
@@ -158,8 +152,8 @@ private slots:
             QCOMPARE(m_fx->pauses, 0);
         } else {
             QCOMPARE(m_fx->questions(),
-                     QStringList{ask(QStringLiteral("information"), QStringLiteral("OK+Cancel"), prompt,
-                                     QStringLiteral("OK"))});
+                     QStringList{askLine(QStringLiteral("information"), QStringLiteral("OK+Cancel"), prompt,
+                                         QStringLiteral("OK"))});
             QCOMPARE(m_fx->pauses, 1);
         }
         QVERIFY(m_fx->log.isEmpty());
@@ -171,7 +165,8 @@ private slots:
         QCOMPARE(m_fx->actions(QStringLiteral("label")),
                  QStringList{QStringLiteral("act|label|A: ") + finalLabel});
         QTEST(m_fx->exploHint, "hint");
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("a/0812data.zip"))), readBytes(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("a/0812data.zip"))),
+                 readFileOrMissing(m_fx->workNative()));
     }
 
     // A successful copy to a removable medium: every line and label the main window gets.
@@ -282,11 +277,11 @@ private slots:
         m_fx->setDrive(QStringLiteral("A"), QStringLiteral("present"), present);
         m_fx->setDrive(QStringLiteral("A"), QStringLiteral("readonly"), readonly);
         // A file of the user's that bears the test file's name is left exactly as it was.
-        QVERIFY(writeBytes(m_fx->path(QStringLiteral("a/A.DAT")), "mine"));
+        QVERIFY(writeFile(m_fx->path(QStringLiteral("a/A.DAT")), "mine"));
         QTEST(MediumCopy::IsDiskReadOnly(QLatin1Char('a')), "expected");
         QCOMPARE(QDir(m_fx->path(QStringLiteral("a"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("A.DAT")});
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("a/A.DAT"))), QByteArray("mine"));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("a/A.DAT"))), QByteArray("mine"));
         QVERIFY(MediumCopy::IsDiskReadOnly(QLatin1Char('Q'))); // no such drive
     }
 
@@ -323,8 +318,8 @@ private slots:
         QVERIFY(m_fx->actions(QStringLiteral("label")).isEmpty());
         QCOMPARE(m_fx->driveKey(QStringLiteral("C"), QStringLiteral("label")), QStringLiteral("KSV-3-2"));
         QCOMPARE(m_fx->exploHint, QString());
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/Backup/0812data.zip"))),
-                 readBytes(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("c/Backup/0812data.zip"))),
+                 readFileOrMissing(m_fx->workNative()));
     }
 
     void volumeWritesHint_data()
@@ -363,7 +358,7 @@ private slots:
         QByteArray handedOver;
         m_fx->host.spanFile = [&](const QString& source, const QString& dest) {
             calls << source << dest;
-            handedOver = readBytes(m_fx->path(QStringLiteral("c/0812data.zip")));
+            handedOver = readFileOrMissing(m_fx->path(QStringLiteral("c/0812data.zip")));
             return QStringLiteral("C:\\pieces\\");
         };
         MediumCopy m = medium();
@@ -373,18 +368,18 @@ private slots:
 
         const QString sizeText = sTailleFichier(m_fx->workDos());
         QCOMPARE(m_fx->questions(),
-                 QStringList{
-                     ask(QStringLiteral("warning"), QStringLiteral("Yes+Cancel+Abort+Retry"),
-                         QStringLiteral("The size of your file [ ") + sizeText +
-                             QStringLiteral(
-                                 " ] exceed freespace of your floppy disk.\r\n\rYOU HAVE FOUR OPTIONS : \r\n"
-                                 "- Run split file process                 --> [ Yes ]\r\n"
-                                 "- Backup copy on hard disk C:\\           --> [ Cancel ]\r\n"
-                                 "- Abandon data saving process....        --> [ Abandon ]\r\n"
-                                 "- Put an other disk in drive unit        --> [ Retry ]"),
-                         QStringLiteral("Yes"))});
+                 QStringList{askLine(
+                     QStringLiteral("warning"), QStringLiteral("Yes+Cancel+Abort+Retry"),
+                     QStringLiteral("The size of your file [ ") + sizeText +
+                         QStringLiteral(
+                             " ] exceed freespace of your floppy disk.\r\n\rYOU HAVE FOUR OPTIONS : \r\n"
+                             "- Run split file process                 --> [ Yes ]\r\n"
+                             "- Backup copy on hard disk C:\\           --> [ Cancel ]\r\n"
+                             "- Abandon data saving process....        --> [ Abandon ]\r\n"
+                             "- Put an other disk in drive unit        --> [ Retry ]"),
+                     QStringLiteral("Yes"))});
         QCOMPARE(calls, (QStringList{QStringLiteral("C:\\0812data.zip"), QStringLiteral("E:\\BACKUP\\")}));
-        QCOMPARE(handedOver, readBytes(m_fx->workNative()));
+        QCOMPARE(handedOver, readFileOrMissing(m_fx->workNative()));
         QVERIFY(!QFileInfo::exists(m_fx->path(QStringLiteral("c/0812data.zip")))); // the copy is gone
         QCOMPARE(destination, QStringLiteral("C:\\pieces\\"));
         QCOMPARE(target, QStringLiteral("C:\\pieces\\0812data.zip"));
@@ -408,8 +403,8 @@ private slots:
         QCOMPARE(target, QStringLiteral("C:\\BACKUP\\0812data.zip"));
         QCOMPARE(m_fx->questions().size(), 1);
         // C:\BACKUP did not exist: the copy makes it.
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/BACKUP/0812data.zip"))),
-                 readBytes(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("c/BACKUP/0812data.zip"))),
+                 readFileOrMissing(m_fx->workNative()));
         QVERIFY(QDir(m_fx->path(QStringLiteral("e"))).entryList(QDir::Files).isEmpty());
         QVERIFY(m_fx->actions(QStringLiteral("label")).isEmpty());
         QCOMPARE(m_fx->log.at(2), QStringLiteral("-End copy on medium : C:\\"));
@@ -454,7 +449,8 @@ private slots:
         QCOMPARE(m_fx->log.filter(QStringLiteral("-End copy on medium")).size(), 2);
         QCOMPARE(m_fx->log.filter(QStringLiteral("Creation of")).size(), 1);
         QCOMPARE(m_fx->actions(QStringLiteral("label")), QStringList{QStringLiteral("act|label|A: KSV-3-3")});
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("a/0812data.zip"))), readBytes(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("a/0812data.zip"))),
+                 readFileOrMissing(m_fx->workNative()));
         QCOMPARE(m_fx->exploHint, QStringLiteral("3 writing on this unit."));
     }
 
@@ -533,7 +529,7 @@ private slots:
     {
         QFETCH(int, result);
         QFETCH(QString, text);
-        QVERIFY(writeBytes(m_fx->workNative(), "PK"));
+        QVERIFY(writeFile(m_fx->workNative(), "PK"));
         m_fx->host.copyFile = [result](const QString&, const QString&) { return CopyResult(result); };
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
@@ -551,7 +547,7 @@ private slots:
     // The zip engine's own copy refuses a work archive that is not an archive.
     void engineRefusesABrokenArchive()
     {
-        QVERIFY(writeBytes(m_fx->workNative(), "not an archive"));
+        QVERIFY(writeFile(m_fx->workNative(), "not an archive"));
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
@@ -566,12 +562,12 @@ private slots:
     void spanFileCopies()
     {
         QVERIFY(MediaFixture::makeArchive(m_fx->workNative(), 5000));
-        QVERIFY(writeBytes(m_fx->path(QStringLiteral("c/0812data.zip")), "the user's own file"));
+        QVERIFY(writeFile(m_fx->path(QStringLiteral("c/0812data.zip")), "the user's own file"));
         QString handed;
         QByteArray handedBytes;
         m_fx->host.spanFile = [&](const QString& source, const QString&) {
             handed = source;
-            handedBytes = readBytes(m_fx->path(QStringLiteral("c/prog/Sas_Zip/Span/0812data.zip")));
+            handedBytes = readFileOrMissing(m_fx->path(QStringLiteral("c/prog/Sas_Zip/Span/0812data.zip")));
             return QString(); // the window kept no destination: the run keeps its own
         };
         MediumCopy m = medium();
@@ -579,8 +575,9 @@ private slots:
         QString target = QStringLiteral("A:\\0812data.zip");
         m.SpanFile(m_fx->workDos(), destination, target);
         QCOMPARE(handed, QStringLiteral("C:\\prog\\Sas_Zip\\Span\\0812data.zip"));
-        QCOMPARE(handedBytes, readBytes(m_fx->workNative()));
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("c/0812data.zip"))), QByteArray("the user's own file"));
+        QCOMPARE(handedBytes, readFileOrMissing(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("c/0812data.zip"))),
+                 QByteArray("the user's own file"));
         QVERIFY(!QFileInfo::exists(m_fx->path(QStringLiteral("c/prog/Sas_Zip/Span"))));
         QCOMPARE(destination, QStringLiteral("A:\\"));
         QCOMPARE(target, QStringLiteral("A:\\0812data.zip"));

@@ -8,6 +8,7 @@
 #include "MediumCopy.h"
 #include "TBackupFile.h"
 #include "TFormCut.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,26 +21,6 @@
 
 using namespace ksv;
 using namespace ksv::test;
-
-namespace {
-
-// Runs action on the cutting window as soon as it is shown modally.
-void whenCutWindowOpens(std::function<void(TFormCut*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto* window = qobject_cast<TFormCut*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(window);
-    });
-    timer->start();
-}
-
-} // namespace
 
 class TestSpanWindow : public QObject
 {
@@ -84,7 +65,7 @@ private slots:
         m_context.startedWithArguments = startedWithArguments;
         QString seenSource;
         QString seenDestination;
-        whenCutWindowOpens([&](TFormCut* w) {
+        whenModalShows<TFormCut>([&](TFormCut* w) {
             seenSource = w->EdSourceFile->text();
             seenDestination = w->ComboDestCut->currentText();
             w->ComboDestCut->setEditText(QStringLiteral("C:\\pieces\\"));
@@ -115,7 +96,7 @@ private slots:
             return showSpanWindow(m_context, source, destination, nullptr, SpanWindowDriver::Person);
         };
         QString sourceInWindow;
-        whenCutWindowOpens([&](TFormCut* w) {
+        whenModalShows<TFormCut>([&](TFormCut* w) {
             sourceInWindow = w->EdSourceFile->text();
             w->ComboDestCut->setEditText(QStringLiteral("C:\\pieces\\"));
             w->setDiskSizeItem(CutRules::FreeSizeItem);
@@ -148,7 +129,8 @@ private slots:
         engine.setOnNeedDisk([](TBackupFile*, quint16, bool& Continue) { Continue = true; });
         const QString restored = m_fx->path(QStringLiteral("restored"));
         QVERIFY(engine.Restore(m_fx->path(QStringLiteral("c/pieces/0812data.001")), restored));
-        QCOMPARE(readBytes(restored + QStringLiteral("/0812data.zip")), readBytes(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(restored + QStringLiteral("/0812data.zip")),
+                 readFileOrMissing(m_fx->workNative()));
     }
 
     // A scripted run: nobody clicks, so the window cuts with its defaults (1.44 MB pieces, the
@@ -157,7 +139,7 @@ private slots:
     void scriptedRunCutsOntoTwoDisks()
     {
         QVERIFY(MediaFixture::makeArchive(m_fx->workNative(), 2000000, 5));
-        QVERIFY(writeBytes(m_fx->path(QStringLiteral("c/prog/SETUP.EXE")), "restore program"));
+        QVERIFY(writeFile(m_fx->path(QStringLiteral("c/prog/SETUP.EXE")), "restore program"));
         m_fx->setDrive(QStringLiteral("E"), QStringLiteral("capacity"), QStringLiteral("1500000"));
         m_fx->script({QStringLiteral("Yes"), QStringLiteral("OK")});
         m_fx->dialogs->beforeAnswer = [this](const QString& text) {
@@ -202,8 +184,8 @@ private slots:
         engine.setOnNeedDisk([](TBackupFile*, quint16, bool& Continue) { Continue = true; });
         QVERIFY(engine.Restore(together + QStringLiteral("/0812data.001"),
                                m_fx->path(QStringLiteral("restored"))));
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("restored/0812data.zip"))),
-                 readBytes(m_fx->workNative()));
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("restored/0812data.zip"))),
+                 readFileOrMissing(m_fx->workNative()));
     }
 
     // A scripted run whose cut is refused (the archive is smaller than one piece): the window

@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "TFormPswIni.h"
 #include "TPassAdmini.h"
+#include "support/Files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,10 +72,7 @@ void TestCommonWidgets::scriptedAnswerGoesThroughDialogsService()
     // once the script is exhausted the prompt is cancelled.
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("answers.txt"));
-    QFile f(script);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("text:letmein\n");
-    f.close();
+    QVERIFY(test::writeFile(script, "text:letmein\n"));
     qputenv("KESTRAVE_SCRIPT", QFile::encodeName(script));
     PlatformEnvironment::reload();
     QVERIFY(ksv::dialogsAreScripted());
@@ -86,10 +84,8 @@ void TestCommonWidgets::comboAdapterRoundTrip()
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("kestrave.ini"));
-    QFile f(ini);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[HistoryNOParmDir]\r\nn0=A:\\\r\nn1=C:\\Backup\\\r\nlast=C:\\Backup\\\r\n");
-    f.close();
+    QVERIFY(
+        test::writeFile(ini, "[HistoryNOParmDir]\r\nn0=A:\\\r\nn1=C:\\Backup\\\r\nlast=C:\\Backup\\\r\n"));
 
     QComboBox combo;
     combo.setEditable(true);

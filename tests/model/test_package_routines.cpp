@@ -7,6 +7,8 @@
 #include "PackageSystem.h"
 #include "PackageTime.h"
 #include "PlatformEnvironment.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,11 +30,7 @@ QStringList list(std::initializer_list<const char*> items)
 
 bool makeFile(const QString& path, qint64 size)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(QByteArray(size, 'x')) == size;
+    return test::writeFile(path, QByteArray(size, 'x'));
 }
 
 } // namespace
@@ -73,21 +71,19 @@ void TestPackageRoutines::initTestCase()
     QVERIFY(m_dir.isValid());
     for (const char* d : {"c/Kestrave", "c/Backup", "a", "e"})
         QVERIFY(QDir(m_dir.path()).mkpath(QString::fromLatin1(d)));
-    const QByteArray base = QFile::encodeName(m_dir.path());
-    QFile drives(m_dir.filePath(QStringLiteral("drives.ini")));
-    QVERIFY(drives.open(QIODevice::WriteOnly));
-    drives.write("[C]\nroot=" + base +
-                 "/c\ntype=fixed\n"
-                 "[A]\nroot=" +
-                 base +
-                 "/a\ntype=removable\nlabel=KSV-3-2\n"
-                 "[B]\nroot=" +
-                 base +
-                 "/b\ntype=removable\npresent=0\n"
-                 "[E]\nroot=" +
-                 base + "/e\ntype=removable\nreadonly=1\nlabel=RO\n");
-    drives.close();
-    qputenv("KESTRAVE_DRIVES", QFile::encodeName(drives.fileName()));
+    const QString drives = m_dir.filePath(QStringLiteral("drives.ini"));
+    const QString removable = QStringLiteral("removable");
+    QVERIFY(test::DriveTable()
+                .fixed(u'C', m_dir.filePath(QStringLiteral("c")))
+                .drive(u'A', m_dir.filePath(QStringLiteral("a")), removable)
+                .label(QStringLiteral("KSV-3-2"))
+                .drive(u'B', m_dir.filePath(QStringLiteral("b")), removable)
+                .present(false)
+                .drive(u'E', m_dir.filePath(QStringLiteral("e")), removable)
+                .readOnly()
+                .label(QStringLiteral("RO"))
+                .write(drives));
+    qputenv("KESTRAVE_DRIVES", QFile::encodeName(drives));
     qputenv("KESTRAVE_HOME", QFile::encodeName(c(QStringLiteral("Kestrave"))));
     qputenv("KESTRAVE_NOW", "2026-03-07T10:20:30");
     PlatformEnvironment::reload();

@@ -3,6 +3,7 @@
 #include "PlatformEnvironment.h"
 #include "Query.h"
 #include "SfxOptions.h"
+#include "support/DriveTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,11 +62,9 @@ void TestQueryModel::initTestCase()
     QVERIFY(m_dir.isValid());
     // A program folder on drive C:, so the editor's default icon has a DOS path.
     QDir(m_dir.path()).mkpath(QStringLiteral("c/Kestrave"));
-    QFile drives(m_dir.filePath(QStringLiteral("drives.ini")));
-    QVERIFY(drives.open(QIODevice::WriteOnly));
-    drives.write("[C]\nroot=" + QFile::encodeName(m_dir.filePath(QStringLiteral("c"))) + "\ntype=fixed\n");
-    drives.close();
-    qputenv("KESTRAVE_DRIVES", QFile::encodeName(drives.fileName()));
+    const QString drives = m_dir.filePath(QStringLiteral("drives.ini"));
+    QVERIFY(test::DriveTable().fixed(u'C', m_dir.filePath(QStringLiteral("c"))).write(drives));
+    qputenv("KESTRAVE_DRIVES", QFile::encodeName(drives));
     qputenv("KESTRAVE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("c/Kestrave"))));
     PlatformEnvironment::reload();
 }

@@ -4,6 +4,7 @@
 #include "PlatformEnvironment.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,11 +47,7 @@ void TestSettingsModel::initTestCase()
 QString TestSettingsModel::writeSettings(const QByteArray& text)
 {
     const QString path = m_dir.filePath(QStringLiteral("settings.ini"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    f.write(text);
-    return path;
+    return test::writeFile(path, text) ? path : QString();
 }
 
 void TestSettingsModel::noFileGivesEveryDefault()

@@ -1,6 +1,6 @@
 // The archive flag kept in a user extended attribute, on the temporary folder's file system.
 #include "ArchiveFlag.h"
-#include "PlatformTestSupport.h"
+#include "support/Files.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,7 @@
 // DOS paths <-> native paths through a simulated drive table.
 #include "Drives.h"
-#include "PlatformTestSupport.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QTemporaryDir>
 #include <QTest>

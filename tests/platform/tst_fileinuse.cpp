@@ -1,6 +1,6 @@
 // The "file in use" probe against locks held by this process and by another one.
-#include "PlatformTestSupport.h"
 #include "SystemActions.h"
+#include "support/Files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -4,8 +4,9 @@
 // real platform (needs root to become uid 65534: skipped otherwise).
 #include "DriveServices_linux.h"
 #include "DriveServices_simulated.h"
-#include "PlatformTestSupport.h"
 #include "VolumeStats.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,12 +20,7 @@ using namespace ksv;
 
 namespace {
 
-bool runCommand(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using test::runCommand;
 
 // A tmpfs of the given size mounted on folder for the object's lifetime.
 class SmallMount

@@ -2,8 +2,9 @@
 // section of kestrave.ini, and a clean failure of the screen saver without a session bus.
 // Nothing here calls a D-Bus service.
 #include "DriveServices_linux.h"
-#include "PlatformTestSupport.h"
 #include "SystemActions_linux.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QTemporaryDir>
 #include <QTest>

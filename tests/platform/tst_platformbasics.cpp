@@ -1,8 +1,11 @@
 // The platform's environment variables, the fixed clock and the program folder rules.
 #include "Clock.h"
+#include "Drives.h"
 #include "PlatformEnvironment.h"
-#include "PlatformTestSupport.h"
 #include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -117,7 +120,7 @@ void TestPlatformBasics::fixedClock()
     test::setEnv("KESTRAVE_NOW", QStringLiteral("2024-02-29T23:59:58"));
     const QDateTime first = Clock::now();
     QCOMPARE(first, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
-    QTest::qWait(20);
+    QTest::qWait(20);              // real time passes: a clock that merely started there would move
     QCOMPARE(Clock::now(), first); // fixed, not merely started there
     QCOMPARE(Clock::today(), QDate(2024, 2, 29));
     QCOMPARE(Clock::today().dayOfWeek(), 4); // a Thursday

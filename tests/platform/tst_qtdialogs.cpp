@@ -1,8 +1,11 @@
 // The real Qt dialogs behind the dialogs service, driven offscreen.
 #include "MessageDialog.h"
-#include "PlatformTestSupport.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"
+#include "support/Files.h"
+#include "support/Modal.h"
+#include "support/Programs.h"
+#include "support/TranscriptLines.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -27,24 +30,7 @@
 
 using namespace ksv;
 
-namespace {
-
-// Runs action on the next modal dialog once it shows.
-void whenModalShows(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start();
-}
-
-} // namespace
+using test::whenModalShows;
 
 class TestQtDialogs : public QObject
 {

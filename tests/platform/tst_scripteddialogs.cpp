@@ -1,8 +1,12 @@
 // The scripted dialogs service and the transcript it writes.
 #include "Dialogs.h"
-#include "PlatformTestSupport.h"
+#include "Drives.h"
+#include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "Transcript.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/TranscriptLines.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,8 +2,10 @@
 // eject and format, and what each records in the transcript.
 #include "DriveServices_simulated.h"
 #include "IniFile.h"
-#include "PlatformTestSupport.h"
 #include "VolumeStats.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/TranscriptLines.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,13 @@
 // Simulated system actions and the Windows-style command lines the launcher understands.
 #include "CommandLauncher.h"
-#include "PlatformTestSupport.h"
+#include "Drives.h"
+#include "PlatformEnvironment.h"
+#include "ScriptedDialogs.h"
 #include "SystemActions.h"
 #include "SystemActions_simulated.h"
+#include "support/Files.h"
+#include "support/Programs.h"
+#include "support/TranscriptLines.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

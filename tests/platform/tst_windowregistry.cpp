@@ -70,7 +70,8 @@ void TestWindowRegistry::closeMessage()
     QVERIFY(WindowRegistry::exists(t)); // a bare connection is no close request
     QVERIFY(WindowRegistry::sendClose(t));
     QVERIFY(spy.wait(3000));
-    QTest::qWait(100);
+    // Nothing marks a second request that is not sent: a bounded wait for one to arrive.
+    QVERIFY(!spy.wait(100));
     QCOMPARE(spy.count(), 1);
 }
 

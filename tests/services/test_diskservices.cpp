@@ -3,6 +3,9 @@
 #include "FormatDialog.h"
 
 #include "PlatformEnvironment.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,29 +26,20 @@ private:
     // Lays out drives from "letter:type:capacity[:present]" items and makes them current.
     void useDrives(const QStringList& drives)
     {
-        QByteArray ini;
+        test::DriveTable table;
         for (const QString& item : drives) {
             const QStringList f = item.split(QLatin1Char(':'));
             const QString root = m_root.filePath(QStringLiteral("drive-") + f[0]);
             QDir().mkpath(root);
-            ini += "[" + f[0].toUtf8() + "]\nroot=" + root.toUtf8() + "\ntype=" + f[1].toUtf8() +
-                   "\ncapacity=" + f[2].toUtf8() + "\n";
-            if (f.size() > 3)
-                ini += "present=" + f[3].toUtf8() + "\n";
+            table.drive(f[0].at(0), root, f[1])
+                .capacity(f[2].toLongLong())
+                .present(f.value(3) != QLatin1String("0"));
         }
-        QFile file(m_root.filePath(QStringLiteral("drives.ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ini);
-        file.close();
-        qputenv("KESTRAVE_DRIVES", file.fileName().toUtf8());
-        PlatformEnvironment::reload();
+        QVERIFY(table.write(m_root.filePath(QStringLiteral("drives.ini"))));
+        test::setEnv("KESTRAVE_DRIVES", m_root.filePath(QStringLiteral("drives.ini")));
     }
 
-    QString drivesFileText()
-    {
-        QFile file(m_root.filePath(QStringLiteral("drives.ini")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString drivesFileText() { return test::readText(m_root.filePath(QStringLiteral("drives.ini"))); }
 
 private slots:
     void initTestCase() { QVERIFY(m_root.isValid()); }

@@ -1,6 +1,9 @@
 #include "FileFind.h"
 
 #include "PlatformEnvironment.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +22,7 @@ private:
 
     void touch(const QString& relative)
     {
-        const QString path = m_root.filePath(QStringLiteral("c/") + relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
+        test::writeFile(m_root.filePath(QStringLiteral("c/") + relative), "x");
     }
 
     // Events of one search, in order: "dir:<folder>", "file:<folder>|<name>", "finish".
@@ -45,12 +44,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        QFile drives(m_root.filePath(QStringLiteral("drives.ini")));
-        QVERIFY(drives.open(QIODevice::WriteOnly));
-        drives.write("[C]\nroot=" + m_root.filePath(QStringLiteral("c")).toUtf8() + "\ntype=fixed\n");
-        drives.close();
-        qputenv("KESTRAVE_DRIVES", m_root.filePath(QStringLiteral("drives.ini")).toUtf8());
-        PlatformEnvironment::reload();
+        QVERIFY(test::DriveTable()
+                    .fixed(u'C', m_root.filePath(QStringLiteral("c")))
+                    .write(m_root.filePath(QStringLiteral("drives.ini"))));
+        test::setEnv("KESTRAVE_DRIVES", m_root.filePath(QStringLiteral("drives.ini")));
         touch(QStringLiteral("Apps/Tool/EDITOR.EXE"));
         touch(QStringLiteral("Apps/Tool/readme.txt"));
         touch(QStringLiteral("Apps/Other/editor.exe"));

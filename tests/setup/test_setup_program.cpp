@@ -4,6 +4,9 @@
 
 #include "DriveServices_simulated.h"
 #include "Drives.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +23,8 @@ using namespace ksv;
 
 namespace {
 
-bool writeBytes(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using test::readFileOrMissing;
+using test::writeFile;
 
 } // namespace
 
@@ -48,14 +41,10 @@ private:
     // Cuts a file stored as "c:\src\Archive.exe" into three pieces in the folder "disk".
     void cutIntoPieces()
     {
-        m_data = QByteArray(250000, Qt::Uninitialized);
-        QRandomGenerator gen(5);
-        for (char& c : m_data)
-            c = char(gen.bounded(256));
-        QVERIFY(writeBytes(path(QStringLiteral("c/src/Archive.exe")), m_data));
+        m_data = test::randomBytes(250000, 5);
+        QVERIFY(writeFile(path(QStringLiteral("c/src/Archive.exe")), m_data));
         const QString drives = path(QStringLiteral("drives.ini"));
-        QVERIFY(writeBytes(
-            drives, QStringLiteral("[C]\nroot=%1\ntype=fixed\n").arg(path(QStringLiteral("c"))).toUtf8()));
+        QVERIFY(test::DriveTable().fixed(u'C', path(QStringLiteral("c"))).write(drives));
         installDriveServices(new SimulatedDriveServices(drives));
         TBackupFile engine;
         engine.setCompressionLevel(TCompressionLevel::clNone);
@@ -72,34 +61,25 @@ private:
                  bool unattended, QString* transcript)
     {
         const QString program = path(QStringLiteral("disk/SETUP.EXE"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KESTRAVE_DRIVES"));
-        env.remove(QStringLiteral("KESTRAVE_HOME"));
+        test::ProgramEnvironment env;
+        env.unset(QStringLiteral("KESTRAVE_DRIVES")).unset(QStringLiteral("KESTRAVE_HOME"));
         const QString scriptFile = path(QStringLiteral("script.txt"));
         const QString transcriptFile = path(QStringLiteral("transcript.txt"));
         QFile::remove(transcriptFile);
         if (!script.isEmpty()) {
-            writeBytes(scriptFile, script.join(QLatin1Char('\n')).toUtf8());
-            env.insert(QStringLiteral("KESTRAVE_SCRIPT"), scriptFile);
+            writeFile(scriptFile, script.join(QLatin1Char('\n')).toUtf8());
+            env.script(scriptFile);
         } else {
-            env.remove(QStringLiteral("KESTRAVE_SCRIPT"));
+            env.unset(QStringLiteral("KESTRAVE_SCRIPT"));
         }
-        if (unattended)
-            env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-        else
-            env.remove(QStringLiteral("KESTRAVE_UNATTENDED"));
-        env.insert(QStringLiteral("KESTRAVE_TRANSCRIPT"), transcriptFile);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(workingFolder);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
+        env.unattended(unattended).transcript(transcriptFile);
+        // Standard input is closed at once: nobody types at the console.
+        const test::ProgramRun run =
+            test::runProgram(program, arguments, env, test::RunOptions().in(workingFolder).timeout(60000));
+        if (run.timedOut)
             return -100;
-        }
-        *transcript = QString::fromUtf8(readBytes(transcriptFile));
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -200;
+        *transcript = QString::fromUtf8(readFileOrMissing(transcriptFile));
+        return run.status == QProcess::NormalExit ? run.exitCode : -200;
     }
 
 private slots:
@@ -107,7 +87,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        const QString shipped = qEnvironmentVariable("KSV_BIN_DIR") + QStringLiteral("/SETUP.EXE");
+        const QString shipped = test::programPath(QStringLiteral("SETUP.EXE"));
         QVERIFY2(QFileInfo(shipped).isFile(), qPrintable(shipped));
         cutIntoPieces();
         QVERIFY(QFile::copy(shipped, path(QStringLiteral("disk/SETUP.EXE"))));
@@ -149,7 +129,7 @@ private slots:
         QVERIFY(QDir().mkpath(path(workingFolder)));
         QString transcript;
         QCOMPARE(runSetup(arguments, path(workingFolder), script, unattended, &transcript), 0);
-        QCOMPARE(readBytes(target + QStringLiteral("/Archive.exe")),
+        QCOMPARE(readFileOrMissing(target + QStringLiteral("/Archive.exe")),
                  m_data); // the stored name keeps its case
         QVERIFY2(transcript.contains(QStringLiteral("is restored.")), qPrintable(transcript));
         QVERIFY2(!transcript.contains(QStringLiteral("insert disk")),
@@ -221,7 +201,7 @@ private slots:
 
     void damagedFirstPieceFails()
     {
-        QVERIFY(writeBytes(path(QStringLiteral("disk/archive.001")), QByteArray("not a container")));
+        QVERIFY(writeFile(path(QStringLiteral("disk/archive.001")), QByteArray("not a container")));
         QString transcript;
         QCOMPARE(runSetup({QStringLiteral("--dest"), path(QStringLiteral("out"))},
                           path(QStringLiteral("disk")), {}, true, &transcript),

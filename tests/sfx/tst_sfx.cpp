@@ -222,12 +222,9 @@ private slots:
         QVERIFY(QFile::rename(path(u"work/arch.exe"_s), exe));
 
         QVERIFY(writeFile(path(u"script.txt"_s), script.toUtf8() + "\n"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-        env.insert(u"KESTRAVE_SCRIPT"_s, path(u"script.txt"_s));
-        env.insert(u"KESTRAVE_TRANSCRIPT"_s, path(u"transcript.txt"_s));
-        env.insert(u"TMPDIR"_s, tmp);
-        env.remove(u"KESTRAVE_DRIVES"_s);
+        test::ProgramEnvironment env;
+        env.script(path(u"script.txt"_s)).transcript(path(u"transcript.txt"_s)).set(u"TMPDIR"_s, tmp);
+        env.unset(u"KESTRAVE_DRIVES"_s);
         const Run r = run(exe, {u"--console"_s}, path(u"work"_s), env);
         const QString lines = QString::fromUtf8(readFile(path(u"transcript.txt"_s)));
         QVERIFY2(r.exitCode == exitCode, qPrintable(lines + QString::fromUtf8(r.err)));
@@ -280,10 +277,8 @@ private slots:
         QCOMPARE(zip.ConvertSFX(), 0);
 
         QVERIFY(writeFile(path(u"script.txt"_s), answer.toUtf8() + "\nOK\n"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KESTRAVE_PLATFORM"_s, u"simulated"_s);
-        env.insert(u"KESTRAVE_SCRIPT"_s, path(u"script.txt"_s));
-        env.insert(u"KESTRAVE_TRANSCRIPT"_s, path(u"transcript.txt"_s));
+        const auto env =
+            test::ProgramEnvironment().script(path(u"script.txt"_s)).transcript(path(u"transcript.txt"_s));
         const Run r = run(path(u"lock.exe"_s), {u"--console"_s}, m_dir->path(), env);
         const QByteArray transcript = readFile(path(u"transcript.txt"_s));
         QVERIFY2(r.exitCode == exitCode, transcript.constData());
@@ -334,9 +329,8 @@ private slots:
 
     void programWithoutArchiveFails()
     {
-        const QString stub = qEnvironmentVariable("KSV_BIN_DIR") + u"/ZipSFX.bin"_s;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KESTRAVE_TRANSCRIPT"_s, path(u"t.txt"_s));
+        const QString stub = test::programPath(u"ZipSFX.bin"_s);
+        const auto env = test::ProgramEnvironment().transcript(path(u"t.txt"_s));
         const Run r = run(stub, {u"--console"_s}, m_dir->path(), env);
         QCOMPARE(r.exitCode, 1);
         QVERIFY(readFile(path(u"t.txt"_s)).contains("holds no archive"));

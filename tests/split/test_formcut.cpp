@@ -7,8 +7,9 @@
 #include "SplitTestSupport.h"
 #include "SplitTexts.h"
 #include "TBackupFile.h"
+#include "support/Programs.h"
 
-#include "../support/TextsShownWhole.h"
+#include "support/TextsShownWhole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -37,7 +36,7 @@ QByteArray restoreWithEngine(const QString& firstPiece, const QString& folder, c
     engine.setOnNeedDisk([](TBackupFile*, quint16, bool& Continue) { Continue = true; });
     if (!engine.Restore(firstPiece, folder))
         return "<restore failed>";
-    return readBytes(folder + QLatin1Char('/') + name);
+    return readFileOrMissing(folder + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -135,7 +134,7 @@ private slots:
         QFETCH(QString, freeSize);
         QFETCH(int, fileSize);
         QFETCH(QString, expected);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("data/big.zip")), QByteArray(fileSize, 'x')));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("data/big.zip")), QByteArray(fileSize, 'x')));
         auto w = openWindow();
         w->edtFreeSize->setText(freeSize);
         w->setDiskSizeItem(item);
@@ -149,7 +148,7 @@ private slots:
     // click on the first item sets 1,400,000 again.
     void sizeFieldChangesTheLimit()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), QByteArray(3000000, 'x')));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), QByteArray(3000000, 'x')));
         auto w = openWindow();
         w->EdSourceFile->setText(QStringLiteral("C:\\big.zip"));
         w->edtFreeSize->setText(QStringLiteral("720"));
@@ -191,7 +190,7 @@ private slots:
         QFETCH(QString, freeSize);
         QFETCH(bool, message);
         if (fileSize >= 0)
-            QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), randomBytes(fileSize)));
+            QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), randomBytes(fileSize)));
         auto w = openWindow();
         w->setDiskSizeItem(CutRules::FreeSizeItem);
         w->edtFreeSize->setText(freeSize);
@@ -216,7 +215,7 @@ private slots:
     void sourceEqualToLimitCutsIntoTwoPieces()
     {
         const QByteArray data = randomBytes(100 * 1024);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("data/Big.ZIP")), data));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("data/Big.ZIP")), data));
         auto w = openWindow();
         w->CBSetup->setChecked(false);
         w->setDiskSizeItem(CutRules::FreeSizeItem);
@@ -250,7 +249,7 @@ private slots:
     void sizeFieldZeroGivesOnePiece()
     {
         const QByteArray data = randomBytes(300000);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), data));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), data));
         auto w = openWindow();
         w->CBSetup->setChecked(false);
         w->setDiskSizeItem(CutRules::FreeSizeItem);
@@ -276,9 +275,9 @@ private slots:
     void floppiesWithSetupProgram()
     {
         const QByteArray data = randomBytes(3000000);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), data));
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("prog/SETUP.EXE")), QByteArray(60000, 's')));
-        QVERIFY(writeBytes(m_fx->a(QStringLiteral("old.txt")), QByteArray(500000, 'o'))); // a used floppy
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), data));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("prog/SETUP.EXE")), QByteArray(60000, 's')));
+        QVERIFY(writeFile(m_fx->a(QStringLiteral("old.txt")), QByteArray(500000, 'o'))); // a used floppy
         QStringList disks; // the folders the full floppies were put away into
         m_fx->dialogs->beforeAnswer = [&](const RecordingDialogs::Question& q) {
             if (!q.text.startsWith(QStringLiteral("Insert a formatted disk.( N°:")))
@@ -345,7 +344,7 @@ private slots:
             QSKIP("this build's restore program is larger than a floppy disk");
         m_fx->context.programFolder = qEnvironmentVariable("KSV_BIN_DIR");
         const QByteArray data = randomBytes(3000000, 3);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), data));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), data));
         QStringList disks;
         m_fx->dialogs->beforeAnswer = [&](const RecordingDialogs::Question& q) {
             if (!q.text.startsWith(QStringLiteral("Insert a formatted disk.( N°:")))
@@ -372,17 +371,14 @@ private slots:
         // The user copies the other disks beside the first one and runs the program there.
         QVERIFY(QFile::copy(disks[1] + QStringLiteral("/big.002"), disks[0] + QStringLiteral("/big.002")));
         QVERIFY(QFile::copy(m_fx->a(QStringLiteral("big.003")), disks[0] + QStringLiteral("/big.003")));
-        QProcess setup;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KESTRAVE_DRIVES"));
-        env.insert(QStringLiteral("KESTRAVE_UNATTENDED"), QStringLiteral("1"));
-        setup.setProcessEnvironment(env);
-        setup.setWorkingDirectory(disks[0]);
-        setup.start(disks[0] + QStringLiteral("/SETUP.EXE"),
-                    {QStringLiteral("--dest"), m_fx->path(QStringLiteral("back"))});
-        QVERIFY(setup.waitForFinished(60000));
-        QCOMPARE(setup.exitCode(), 0);
-        QCOMPARE(readBytes(m_fx->path(QStringLiteral("back/big.zip"))), data);
+        const ProgramRun setup =
+            runProgram(disks[0] + QStringLiteral("/SETUP.EXE"),
+                       {QStringLiteral("--dest"), m_fx->path(QStringLiteral("back"))},
+                       ProgramEnvironment().unset(QStringLiteral("KESTRAVE_DRIVES")).unattended(),
+                       RunOptions().in(disks[0]).timeout(60000));
+        QVERIFY(!setup.timedOut);
+        QCOMPARE(setup.exitCode, 0);
+        QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("back/big.zip"))), data);
     }
 
     // The first piece leaves room for a restore program of any size, so that both fit.
@@ -407,8 +403,8 @@ private slots:
     // shows; every text is shown whole, and the size field leaves its unit visible.
     void layoutStaysPutAndTextsShowWhole()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("a file with a name of some length.zip")),
-                           randomBytes(300000)));
+        QVERIFY(
+            writeFile(m_fx->c(QStringLiteral("a file with a name of some length.zip")), randomBytes(300000)));
         auto w = openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const auto layout = [&] {
@@ -445,8 +441,8 @@ private slots:
     // prompt sets the flag again.
     void goAheadFlagStaysClearAfterCancel()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), randomBytes(200000)));
-        QVERIFY(writeBytes(m_fx->a(QStringLiteral("old.txt")), QByteArray(1400000, 'o')));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), randomBytes(200000)));
+        QVERIFY(writeFile(m_fx->a(QStringLiteral("old.txt")), QByteArray(1400000, 'o')));
         const auto cutTo = [&](const QString& destination) {
             auto w = openWindow();
             w->CBSetup->setChecked(false);
@@ -496,7 +492,7 @@ private slots:
     // A write-protected floppy is asked to be replaced even when it has room.
     void writeProtectedFloppyIsReplaced()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), randomBytes(200000)));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), randomBytes(200000)));
         m_fx->writeDrives(QStringLiteral("removable"), true, true);
         m_fx->dialogs->beforeAnswer = [&](const RecordingDialogs::Question&) {
             m_fx->writeDrives(QStringLiteral("removable")); // the user inserts a writable disk
@@ -520,7 +516,7 @@ private slots:
     // number, and the rejection in the error list; the first piece stays.
     void cancelAtSecondDisk()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), randomBytes(2000000)));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), randomBytes(2000000)));
         m_fx->dialogs->answers = {Button::Cancel};
         auto w = openWindow();
         w->CBSetup->setChecked(false);
@@ -551,7 +547,7 @@ private slots:
     void cancelDuringCut()
     {
         QFETCH(Button, answer);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), randomBytes(3000000)));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), randomBytes(3000000)));
         m_fx->dialogs->answers = {answer};
         auto w = openWindow();
         w->CBSetup->setChecked(false);
@@ -595,7 +591,7 @@ private slots:
     // by itself after a cut. A run started with arguments gets the rejection line on Cancel.
     void historySavedOnlyOnCancelOrEscape()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("big.zip")), randomBytes(200000)));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("big.zip")), randomBytes(200000)));
         {
             auto w = openWindow();
             w->CBSetup->setChecked(false);
@@ -634,7 +630,7 @@ private slots:
 
     void browseAndDeleteHistory()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("data/x.bin")), QByteArray(10, 'x')));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("data/x.bin")), QByteArray(10, 'x')));
         m_fx->dialogs->paths = {QStringLiteral("C:\\data\\x.bin")};
         auto w = openWindow();
         w->BttnBrowse->click();

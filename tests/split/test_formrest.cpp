@@ -7,7 +7,7 @@
 #include "SplitTestSupport.h"
 #include "TBackupFile.h"
 
-#include "../support/TextsShownWhole.h"
+#include "support/TextsShownWhole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +44,7 @@ private:
     int cutInto(const QString& folder, qint32 maxSize)
     {
         m_data = randomBytes(250000, 11);
-        writeBytes(m_fx->c(QStringLiteral("src/Archive.exe")), m_data);
+        writeFile(m_fx->c(QStringLiteral("src/Archive.exe")), m_data);
         TBackupFile engine;
         engine.setCompressionLevel(TCompressionLevel::clNone);
         engine.setMaxSize(maxSize);
@@ -129,7 +129,7 @@ private slots:
     void searchAndSelection()
     {
         for (const char* name : {"b.001", "A.001", "c.002", "notes.txt"})
-            QVERIFY(writeBytes(m_fx->c(QStringLiteral("p/") + QLatin1String(name)), "x"));
+            QVERIFY(writeFile(m_fx->c(QStringLiteral("p/") + QLatin1String(name)), "x"));
         QVERIFY(QDir().mkpath(m_fx->c(QStringLiteral("p/folder.001"))));
         auto w = openWindow();
         w->ComboBoxPath001->setEditText(QStringLiteral("C:\\p"));
@@ -211,8 +211,8 @@ private slots:
     // history. A cancelled dialog keeps the selection.
     void browsing()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("p/a.001")), "x"));
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("p/b.001")), "x"));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("p/a.001")), "x"));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("p/b.001")), "x"));
         m_fx->dialogs->paths = {QStringLiteral("C:\\p\\b.001")};
         auto w = openWindow();
         w->BttnBrowse001->click();
@@ -247,7 +247,7 @@ private slots:
         w->BttnRestore->click();
 
         QCOMPARE(w->lastOutcome(), SplitRestorer::Outcome::Succeeded);
-        QCOMPARE(readBytes(m_fx->c(QStringLiteral("restored/Archive.exe"))), m_data);
+        QCOMPARE(readFileOrMissing(m_fx->c(QStringLiteral("restored/Archive.exe"))), m_data);
         const QString target = QStringLiteral("C:\\restored\\Archive.exe");
         QCOMPARE(TFormRest::runState().lastTarget, target);
         QCOMPARE(m_fx->dialogs->texts(),
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(m_fx->dialogs->texts(), questions);
         if (success) {
             QCOMPARE(w->lastOutcome(), SplitRestorer::Outcome::Succeeded);
-            QCOMPARE(readBytes(m_fx->c(QStringLiteral("restored/Archive.exe"))), m_data);
+            QCOMPARE(readFileOrMissing(m_fx->c(QStringLiteral("restored/Archive.exe"))), m_data);
             QCOMPARE(m_fx->log, QStringList{QStringLiteral("-Splitted files restoration ---> OK ")});
         } else {
             QCOMPARE(w->lastOutcome(), SplitRestorer::Outcome::Failed);
@@ -326,7 +326,7 @@ private slots:
     // nothing is offered to start.
     void damagedContainer()
     {
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("p/junk.001")), QByteArray("EC")));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("p/junk.001")), QByteArray("EC")));
         auto w = openWindow();
         w->CBCutAutoClose->setChecked(false);
         w->ComboBoxPath001->setEditText(QStringLiteral("C:\\p\\"));

@@ -38,7 +38,7 @@ private slots:
     void cutThenRestoreGivesTheSameBytes()
     {
         const QByteArray data = randomBytes(150 * 1024);
-        QVERIFY(writeBytes(m_fx->c(QStringLiteral("data/Photos.zip")), data));
+        QVERIFY(writeFile(m_fx->c(QStringLiteral("data/Photos.zip")), data));
 
         TBackupFile cutEngine;
         CutRunState cutState;
@@ -65,7 +65,7 @@ private slots:
         SplitRestorer restorer(restoreEngine, restoreState, m_fx->context);
         QCOMPARE(restorer.Restaurer(false), SplitRestorer::Outcome::Succeeded);
         QVERIFY(m_fx->errors.isEmpty());
-        QCOMPARE(readBytes(m_fx->c(QStringLiteral("back/Photos.zip"))), data);
+        QCOMPARE(readFileOrMissing(m_fx->c(QStringLiteral("back/Photos.zip"))), data);
         QVERIFY(m_fx->dialogs->asked.isEmpty());
     }
 

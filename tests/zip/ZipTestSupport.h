@@ -4,6 +4,9 @@
 #include "Drives.h"
 #include "PlatformEnvironment.h"
 #include "ZipMaster.h"
+#include "support/DriveTable.h"
+#include "support/Files.h"
+#include "support/Programs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,23 +20,13 @@
 
 #include <utility>
 
-// Helpers shared by the zip and self-extractor tests: files, simulated drives, outside tools.
+// Helpers of the zip and self-extractor tests over the shared ones of tests/support: files,
+// simulated drives, outside tools.
 namespace ksv::ziptest {
 
-inline bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(content) == content.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::folderSize;
+using test::readFile;
+using test::writeFile;
 
 // Text that deflates well, seeded so reruns see the same bytes.
 inline QByteArray textData(qint64 size, quint32 seed = 1)
@@ -51,18 +44,12 @@ inline QByteArray textData(qint64 size, quint32 seed = 1)
 
 inline QByteArray randomData(qint64 size, quint32 seed = 7)
 {
-    QRandomGenerator random(seed);
-    QByteArray out(size, '\0');
-    for (qint64 i = 0; i < size; ++i)
-        out[i] = static_cast<char>(random.bounded(256));
-    return out;
+    return test::randomBytes(size, seed);
 }
 
 inline void setModified(const QString& path, const QDateTime& when)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(when, QFileDevice::FileModificationTime);
+    test::setModifiedTime(path, when);
 }
 
 // Writes a drives file with one drive per (letter, root, capacity; 0 = real free space) and
@@ -70,31 +57,10 @@ inline void setModified(const QString& path, const QDateTime& when)
 inline void installDrives(const QString& drivesFile,
                           const QList<std::tuple<QChar, QString, qint64, bool>>& drives)
 {
-    QByteArray ini;
-    for (const auto& [letter, root, capacity, readOnly] : drives) {
-        ini += "[" + QString(letter).toUtf8() + "]\r\nroot=" + root.toUtf8() + "\r\ntype=fixed\r\n";
-        if (capacity > 0)
-            ini += "capacity=" + QByteArray::number(capacity) + "\r\n";
-        if (readOnly)
-            ini += "readonly=1\r\n";
-    }
-    writeFile(drivesFile, ini);
-    qputenv("KESTRAVE_PLATFORM", "simulated");
-    qputenv("KESTRAVE_DRIVES", drivesFile.toUtf8());
-    PlatformEnvironment::reload();
-    installDriveServices(new SimulatedDriveServices(drivesFile));
-}
-
-// Size of the files under a folder (what a simulated drive counts as used).
-inline qint64 folderSize(const QString& folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += it.fileInfo().size();
-    }
-    return total;
+    test::DriveTable table;
+    for (const auto& [letter, root, capacity, readOnly] : drives)
+        table.fixed(letter, root, capacity).readOnly(readOnly);
+    table.install(drivesFile, "\r\n");
 }
 
 // Temporary files of the engine: "ZipTmp…" and the hidden ".NAME.XXXXXX" an archive or copy is
@@ -105,33 +71,13 @@ inline QStringList temporaryLeftovers(const QString& folder)
                                   QDir::Files | QDir::Hidden);
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = test::ProgramRun;
 
 inline Run run(const QString& program, const QStringList& arguments, const QString& folder = {},
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                const QByteArray& input = {})
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForStarted(10000))
-        return result;
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return test::runProgram(program, arguments, environment, test::RunOptions().in(folder).withInput(input));
 }
 
 inline bool haveTool(const QString& name)
