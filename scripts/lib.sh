@@ -10,6 +10,7 @@ KSV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libzip-dev zlib1g-dev libdeflate-dev libssl-dev
   zip unzip p7zip-full python3 ccache
+  desktop-file-utils shared-mime-info
 )
 
 ksv_sudo() {

@@ -3,12 +3,14 @@
 // handlers ask, show and log.
 #include "TForm1.h"
 
+#include "BlinkingLabel.h"
 #include "Clock.h"
 #include "ComboHistoryAdapter.h"
 #include "Dialogs.h"
 #include "Drives.h"
 #include "FormatDialog.h"
 #include "HelpWindow.h"
+#include "HemisphereButton.h"
 #include "IniFile.h"
 #include "PackageLaunchers.h"
 #include "PackagePaths.h"
@@ -21,8 +23,6 @@
 #include "TFormPswIni.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,7 +128,7 @@ void TForm1::emptyWorkFolder()
 {
     // The work folder holds the archive being written while a compression runs: it is not
     // emptied under the compression's feet.
-    if (m_runner && m_runner->zip().Busy())
+    if (m_runner && m_runner->compressing())
         return;
     if (dialogs().message(MessageKind::Confirmation, emptyWorkFolderQuestion(), {Button::Yes, Button::No}) ==
         Button::No)
