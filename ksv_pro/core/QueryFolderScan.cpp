@@ -24,9 +24,11 @@ QStringList matchingFiles(const QString& folder, const QString& mask)
     QList<DosMask> masks;
     for (const QString& one : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         masks.append(DosMask(one));
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     names.removeIf([&masks](const QString& name) {
-        return std::none_of(masks.cbegin(), masks.cend(), [&name](const DosMask& m) { return m.matches(name); });
+        return std::none_of(masks.cbegin(), masks.cend(),
+                            [&name](const DosMask& m) { return m.matches(name); });
     });
     const QString prefix = AppendSlash(NativePath::toDos(dir.absolutePath()));
     QStringList out;
