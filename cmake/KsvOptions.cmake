@@ -10,7 +10,10 @@ target_compile_definitions(ksv_options INTERFACE
   QT_USE_QSTRINGBUILDER
   QT_DISABLE_DEPRECATED_BEFORE=0x060400
   KSV_VERSION_STRING="${PROJECT_VERSION}")
-if(KSV_SANITIZE)
+if(KSV_SANITIZE STREQUAL "thread")
+  target_compile_options(ksv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ksv_options INTERFACE -fsanitize=thread)
+elseif(KSV_SANITIZE)
   target_compile_options(ksv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ksv_options INTERFACE -fsanitize=address,undefined)
 endif()

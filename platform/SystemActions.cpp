@@ -2,6 +2,7 @@
 
 #include "MimeDefaults.h"
 #include "PlatformBackends.h"
+#include "UniqueFd.h"
 
 #include <QFile>
 #include <QProcess>
@@ -69,9 +70,10 @@ void installSystemActions(SystemActions* actions)
 
 bool fileInUse(const QString& nativePath)
 {
-    const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const UniqueFd file(::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file)
         return false;
+    const int fd = file.get();
     bool inUse = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         inUse = errno == EWOULDBLOCK;
@@ -88,7 +90,6 @@ bool fileInUse(const QString& nativePath)
         if (::fcntl(fd, F_OFD_GETLK, &probe) == 0)
             inUse = probe.l_type != F_UNLCK;
     }
-    ::close(fd);
     return inUse;
 }
 

@@ -1,6 +1,6 @@
 #include "FileFind.h"
 
-#include "WildcardMask.h"
+#include "DosMask.h"
 
 #include "Drives.h"
 
@@ -95,7 +95,7 @@ void TFileSearch::walk(const QString& dosFolder, const QString& nativeFolder, co
     const QFileInfoList entries =
         nativeFolder.isEmpty() ? QFileInfoList() : QDir(nativeFolder).entryInfoList(filters, QDir::Unsorted);
 
-    const WildcardMask matcher(mask);
+    const DosMask matcher(mask);
     for (const QFileInfo& entry : entries) {
         if (Stop)
             return;

@@ -1,10 +1,12 @@
 #include "SfxExtractor.h"
 
+#include "SfxLog.h"
 #include "SfxTexts.h"
 #include "ZipMaster.h"
 #include "ZipPaths.h"
 
 #include "Dialogs.h"
+#include "EntryPath.h"
 #include "SystemActions.h"
 
 #include <QDir>
@@ -48,6 +50,7 @@ bool SfxExtractor::load()
 {
     const auto settings = SfxFormat::readSettings(m_program);
     if (!settings) {
+        qCDebug(lcSfx) << "no settings block, so no archive, in" << m_program;
         m_error = SfxTexts::noArchive(m_program);
         return false;
     }
@@ -55,6 +58,9 @@ bool SfxExtractor::load()
     ZipMaster zip;
     zip.setFileName(m_program);
     m_entries = zip.ZipContents();
+    qCDebug(lcSfx) << m_program << "carries" << m_entries.size() << "entries; options" << m_settings.options
+                   << "overwrite mode" << int(m_settings.overwriteMode) << "folder"
+                   << m_settings.defaultFolder << "command" << m_settings.commandLine;
     return true;
 }
 
@@ -109,6 +115,9 @@ bool SfxExtractor::confirmStart()
 
 int SfxExtractor::extract(const QString& folder, const QStringList& names)
 {
+    qCDebug(lcSfx) << "extracting"
+                   << (names.isEmpty() ? QStringLiteral("every file") : QString::number(names.size()))
+                   << "into" << folder;
     QString native = ZipPaths::toNative(folder.trimmed());
     if (native.isEmpty()) {
         dialogs().message(MessageKind::Error, SfxTexts::cannotCreateFolder(folder), {Button::Ok}, caption());
@@ -133,8 +142,11 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
     for (const ZipEntry& entry : m_entries) {
         if (!chosen.contains(entry.FileName))
             continue;
-        const QString target = native + QLatin1Char('/') + ZipPaths::normalisedEntryName(entry.FileName);
-        if (QFileInfo::exists(target)) {
+        // A name the extraction refuses (absolute, climbing out with "..") is not asked about:
+        // the engine reports it.
+        const bool safe = EntryPath::isSafeRelative(entry.FileName);
+        const QString target = native + QLatin1Char('/') + EntryPath::relative(entry.FileName);
+        if (safe && QFileInfo::exists(target)) {
             bool replace = true;
             switch (m_settings.overwriteMode) {
             case SfxOverwriteMode::Always:
@@ -148,14 +160,18 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
                     const Button answer = dialogs().message(
                         MessageKind::Confirmation, SfxTexts::overwriteQuestion(ZipPaths::toDisplay(target)),
                         {Button::Yes, Button::No, Button::Cancel}, caption());
-                    if (answer == Button::Cancel)
+                    if (answer == Button::Cancel) {
+                        qCDebug(lcSfx) << "cancelled at the question about" << target;
                         return Declined;
+                    }
                     replace = answer == Button::Yes;
                 }
                 break;
             }
-            if (!replace)
+            if (!replace) {
+                qCDebug(lcSfx) << "kept, not replaced:" << target;
                 continue;
+            }
         }
         encrypted = encrypted || entry.Encrypted;
         toExtract.append(entry.FileName);
@@ -169,8 +185,10 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
     });
     if (encrypted) {
         const auto password = dialogs().password(caption(), SfxTexts::passwordPrompt());
-        if (!password)
+        if (!password) {
+            qCDebug(lcSfx) << "password question cancelled";
             return Declined;
+        }
         zip.setPassword(*password);
     }
     int extracted = 0;
@@ -182,6 +200,8 @@ int SfxExtractor::extract(const QString& folder, const QStringList& names)
         zip.Extract();
         extracted = zip.SuccessCnt();
     }
+    qCDebug(lcSfx) << extracted << "of" << toExtract.size() << "files extracted into" << native << ","
+                   << problems.size() << "problems";
     if (!problems.isEmpty()) {
         dialogs().message(MessageKind::Error,
                           SfxTexts::failures(extracted, static_cast<int>(toExtract.size()),
@@ -218,12 +238,17 @@ void SfxExtractor::runCommandLine(const QString& nativeFolder)
             program = arguments.isEmpty() ? QString() : ZipPaths::toNative(arguments.takeFirst());
         }
     }
-    if (program.isEmpty())
+    if (program.isEmpty()) {
+        qCDebug(lcSfx) << "command line names no program:" << command;
         return;
+    }
     if (m_settings.has(SfxOption::ConfirmCommandLine) &&
         dialogs().message(MessageKind::Confirmation, SfxTexts::runCommand(ZipPaths::toDisplay(program)),
-                          {Button::Yes, Button::No}, caption()) != Button::Yes)
+                          {Button::Yes, Button::No}, caption()) != Button::Yes) {
+        qCDebug(lcSfx) << "command declined:" << program;
         return;
+    }
+    qCDebug(lcSfx) << "starting" << program << arguments;
     if (!systemActions().startProgram(program, arguments))
         dialogs().message(MessageKind::Warning, SfxTexts::commandFailed(ZipPaths::toDisplay(program)),
                           {Button::Ok}, caption());

@@ -1,77 +1,32 @@
 // The self-extractor: extracts the archive appended to this program.
 
-#include "ConsoleDialogs.h"
 #include "SfxExtractor.h"
+#include "SfxLog.h"
 #include "SfxTexts.h"
 
 #include "Dialogs.h"
+#include "ProgramStart.h"
 
 #ifdef KSV_SFX_WINDOW
-#include "QtDialogs.h"
 #include "SfxWindow.h"
-
-#include <QApplication>
+#include "WindowSupport.h"
 #endif
 
 #include <QCoreApplication>
-#include <QTextStream>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <unistd.h>
-
-namespace {
-
-// No window without a display, on Qt's display-less platforms, or when asked for.
-bool consoleWanted(int argc, char* argv[])
-{
-#ifndef KSV_SFX_WINDOW
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return true;
-#else
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--console") == 0)
-            return true;
-    }
-    return !ksv::windowSystemAvailable();
-#endif
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool console = consoleWanted(argc, argv);
-    std::unique_ptr<QCoreApplication> app;
+    ksv::ProgramStart program(ksv::SfxTexts::usage(), {ksv::CommandOption::valued("dir")}, 0);
 #ifdef KSV_SFX_WINDOW
-    if (!console)
-        app = std::make_unique<QApplication>(argc, argv);
+    if (const auto done = program.start(argc, argv, ksv::windowSupport()))
+        return *done;
+#else
+    if (const auto done = program.start(argc, argv))
+        return *done;
 #endif
-    if (!app)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    QString folderArgument;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            QTextStream(stdout) << ksv::SfxTexts::usage();
-            return 0;
-        }
-        if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
-            folderArgument = args[++i];
-    }
-
-    if (console) {
-        if (!ksv::dialogsAreScripted() && ::isatty(STDIN_FILENO))
-            ksv::installDialogs(new ksv::ConsoleDialogs);
-    } else {
-#ifdef KSV_SFX_WINDOW
-        ksv::installDefaultDialogsForGui();
-#endif
-    }
+    const bool console = program.console();
+    qCDebug(ksv::lcSfx) << "started" << (console ? "in the terminal" : "with a window");
+    const QString folderArgument = program.arguments().value(QStringLiteral("dir"));
 
     ksv::SfxExtractor extractor(QCoreApplication::applicationFilePath());
     if (!extractor.load()) {
@@ -97,6 +52,8 @@ int main(int argc, char* argv[])
         if (names.isEmpty())
             return ksv::SfxExtractor::Declined;
     }
+#else
+    Q_UNUSED(console);
 #endif
     return extractor.extract(folder, names);
 }

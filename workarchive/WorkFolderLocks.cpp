@@ -78,34 +78,29 @@ bool WorkArchiveLock::acquire(const QString& workFolder, const QString& baseName
     release();
     m_error.clear();
     // The name is lower-cased: "Docs" and "DOCS" are one archive on the system's file systems.
-    const int fd = openLockFile(withSlash(workFolder) + lockFileName(baseName));
-    if (fd < 0) {
+    UniqueFd fd(openLockFile(withSlash(workFolder) + lockFileName(baseName)));
+    if (!fd) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     bool told = false;
-    while (lockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || (keepWaiting && !keepWaiting())) {
-            ::close(fd);
+    while (lockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || (keepWaiting && !keepWaiting()))
             return false;
-        }
         if (!told && waiting)
             waiting();
         told = true;
         if (pause)
             pause();
     }
-    m_fd = fd;
+    m_fd = std::move(fd);
     return true;
 }
 
 void WorkArchiveLock::release()
 {
-    if (m_fd < 0)
-        return;
     // Closing drops the lock; the file stays, so that a waiting runner keeps locking the same one.
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
 }
 
 QString WorkArchiveLock::waitingText(const QString& archiveName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <QString>
 
 #include <functional>
@@ -42,7 +44,7 @@ public:
     bool acquire(const QString& workFolder, const QString& baseName, const std::function<bool()>& keepWaiting,
                  const std::function<void()>& waiting, const std::function<void()>& pause);
     void release();
-    bool held() const { return m_fd >= 0; }
+    bool held() const { return m_fd.isValid(); }
     // Why the lock file could not be opened (the system's words), empty otherwise.
     QString errorText() const { return m_error; }
 
@@ -53,7 +55,7 @@ public:
     static QString notReservedText(const QString& archiveName, const QString& reason);
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
     QString m_error;
 };
 

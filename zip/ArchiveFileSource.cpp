@@ -1,5 +1,9 @@
 #include "ArchiveFileSource.h"
 
+#include "ZipLog.h"
+
+#include "UniqueFd.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,36 +24,38 @@ constexpr qsizetype OutputBufferSize = 4 << 20;
 // anything but a regular file is refused. Null with errno set on failure.
 std::FILE* openRegularForReading(const QByteArray& path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    UniqueFd fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd)
         return nullptr;
     struct stat info;
-    const bool statted = ::fstat(fd, &info) == 0;
+    const bool statted = ::fstat(fd.get(), &info) == 0;
     if (!statted || !S_ISREG(info.st_mode)) {
         const int error = statted ? EINVAL : errno;
-        ::close(fd);
+        fd.reset();
         errno = error;
         return nullptr;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "rb");
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd.get(), "rb");
     if (!file) {
         const int error = errno;
-        ::close(fd);
+        fd.reset();
         errno = error;
+        return nullptr;
     }
+    fd.release(); // the stream owns it now
     return file;
 }
 
 } // namespace
 
-zip_source_t* ArchiveFileSource::create(const QString& nativePath, qint64 room,
-                                        std::shared_ptr<ArchiveWriteReport> report, zip_error_t* error)
+ZipSourcePtr ArchiveFileSource::create(const QString& nativePath, qint64 room,
+                                       std::shared_ptr<ArchiveWriteReport> report, zip_error_t* error)
 {
-    auto* state = new ArchiveFileSource(nativePath, room, std::move(report));
-    zip_source_t* source = zip_source_function_create(&ArchiveFileSource::callback, state, error);
-    if (!source)
-        delete state;
+    std::unique_ptr<ArchiveFileSource> state(new ArchiveFileSource(nativePath, room, std::move(report)));
+    ZipSourcePtr source(zip_source_function_create(&ArchiveFileSource::callback, state.get(), error));
+    if (source)
+        state.release(); // the source owns it now (ZIP_SOURCE_FREE)
     return source;
 }
 
@@ -266,11 +272,13 @@ zip_int64_t ArchiveFileSource::handle(void* data, zip_uint64_t length, zip_sourc
             }
             return fail(ZIP_ER_WRITE, err);
         }
+        qCDebug(lcZip) << "archive committed:" << m_path;
         if (m_report)
             m_report->committed = true;
         return 0;
     }
     case ZIP_SOURCE_ROLLBACK_WRITE:
+        qCDebug(lcZip) << "archive rolled back, the previous one kept:" << m_path;
         discardTemporary();
         return 0;
     case ZIP_SOURCE_REMOVE:

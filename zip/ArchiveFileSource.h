@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZipHandles.h"
+
 #include "AtomicFile.h"
 
 #include <QString>
@@ -33,8 +35,8 @@ struct ArchiveWriteReport
 class ArchiveFileSource
 {
 public:
-    static zip_source_t* create(const QString& nativePath, qint64 room,
-                                std::shared_ptr<ArchiveWriteReport> report, zip_error_t* error);
+    static ZipSourcePtr create(const QString& nativePath, qint64 room,
+                               std::shared_ptr<ArchiveWriteReport> report, zip_error_t* error);
 
     ~ArchiveFileSource();
     ArchiveFileSource(const ArchiveFileSource&) = delete;

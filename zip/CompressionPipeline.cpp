@@ -1,5 +1,7 @@
 #include "CompressionPipeline.h"
 
+#include "UniqueFd.h"
+
 #include <QFile>
 #include <QThread>
 
@@ -25,56 +27,52 @@ constexpr qint64 ProbeFrom = 256 << 10; // smaller files are simply compressed
 // Data that keeps more than this share of its size under a fast deflate is stored.
 constexpr double IncompressibleRatio = 0.97;
 
-// Opens a file to read its data: -1 with the reason when it cannot be read or is not a regular
-// file. The open never waits (a pipe put in place of a file would wait for a writer forever).
-int openRegular(const QByteArray& path, QString* error)
+// Opens a file to read its data: no descriptor, and the reason, when it cannot be read or is not
+// a regular file. The open never waits (a pipe put in place of a file would wait for a writer forever).
+UniqueFd openRegular(const QByteArray& path, QString* error)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
-        return -1;
+        return fd;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd.get(), &st) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return -1;
+        return UniqueFd();
     }
     if (!S_ISREG(st.st_mode)) {
         *error = QStringLiteral("not a regular file");
-        ::close(fd);
-        return -1;
+        return UniqueFd();
     }
-    const int flags = ::fcntl(fd, F_GETFL);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
 // Reads exactly length bytes at offset; false with errno's text on failure or a short file.
 bool readAt(const QByteArray& path, qint64 offset, qint64 length, unsigned char* out, QString* error)
 {
-    const int fd = openRegular(path, error);
-    if (fd < 0)
+    const UniqueFd fd = openRegular(path, error);
+    if (!fd)
         return false;
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(fd, out + done, static_cast<std::size_t>(length - done), offset + done);
+        const ssize_t n =
+            ::pread(fd.get(), out + done, static_cast<std::size_t>(length - done), offset + done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             *error = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
             return false;
         }
         if (n == 0) {
             *error = QStringLiteral("the file became shorter while it was read");
-            ::close(fd);
             return false;
         }
         done += n;
     }
-    ::close(fd);
     return true;
 }
 
@@ -341,9 +339,7 @@ private:
 QString CompressionPipeline::checkReadable(const QString& nativePath, const QByteArray& rawPath)
 {
     QString error;
-    const int fd = openRegular(rawPath.isEmpty() ? QFile::encodeName(nativePath) : rawPath, &error);
-    if (fd >= 0)
-        ::close(fd);
+    openRegular(rawPath.isEmpty() ? QFile::encodeName(nativePath) : rawPath, &error);
     return error;
 }
 
@@ -400,12 +396,12 @@ void CompressionPipeline::setMethod(zip_t* archive, zip_uint64_t index, int orig
     zip_set_file_compression(archive, index, method, 0);
 }
 
-zip_source_t* CompressionPipeline::createSource(int entry, zip_t* archive, zip_error_t* error)
+ZipSourcePtr CompressionPipeline::createSource(int entry, zip_t* archive, zip_error_t* error)
 {
-    auto* state = new Source(*this, entry, archive);
-    zip_source_t* source = zip_source_function_create(&Source::callback, state, error);
-    if (!source)
-        delete state;
+    auto state = std::make_unique<Source>(*this, entry, archive);
+    ZipSourcePtr source(zip_source_function_create(&Source::callback, state.get(), error));
+    if (source)
+        state.release(); // the source owns it now (ZIP_SOURCE_FREE)
     return source;
 }
 

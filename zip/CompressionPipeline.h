@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "ZipHandles.h"
 
-#include <zip.h>
+#include <QString>
 
 #include <atomic>
 #include <condition_variable>
@@ -58,7 +58,7 @@ public:
     // The libzip source for an entry (libzip owns it). The archive and the entry's index
     // (setEntryIndex, once libzip gave it) are needed to switch the entry to "stored" when its
     // data turns out incompressible.
-    zip_source_t* createSource(int entry, zip_t* archive, zip_error_t* error);
+    ZipSourcePtr createSource(int entry, zip_t* archive, zip_error_t* error);
     // originalMethod: the compression method of the entry this one replaces, -1 for a new entry.
     void setEntryIndex(int entry, zip_uint64_t index, int originalMethod);
     // Sets an entry's compression method, but only where it changes the entry's original one:

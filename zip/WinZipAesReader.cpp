@@ -1,5 +1,7 @@
 #include "WinZipAesReader.h"
 
+#include "ZipHandles.h"
+
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
@@ -24,7 +26,7 @@ constexpr std::size_t Piece = 256 << 10;
 
 struct WinZipAesReader::State
 {
-    zip_file_t* file = nullptr;
+    ZipFilePtr file;
     EVP_CIPHER_CTX* cipher = nullptr;
     EVP_MAC* macAlgorithm = nullptr;
     EVP_MAC_CTX* mac = nullptr;
@@ -42,8 +44,6 @@ struct WinZipAesReader::State
 
     ~State()
     {
-        if (file)
-            zip_fclose(file);
         if (cipher)
             EVP_CIPHER_CTX_free(cipher);
         if (mac)
@@ -59,7 +59,7 @@ struct WinZipAesReader::State
     {
         qint64 done = 0;
         while (done < n) {
-            const zip_int64_t got = zip_fread(file, out + done, static_cast<zip_uint64_t>(n - done));
+            const zip_int64_t got = zip_fread(file.get(), out + done, static_cast<zip_uint64_t>(n - done));
             if (got <= 0)
                 return false;
             done += got;
@@ -124,7 +124,7 @@ WinZipAesReader::Outcome WinZipAesReader::open(zip_t* archive, zip_uint64_t inde
     s.cipherLeft = static_cast<qint64>(st.comp_size) - saltLength - VerifierLength - MacLength;
     if (s.cipherLeft < 0)
         return m_outcome = Outcome::Damaged;
-    s.file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED | ZIP_FL_ENCRYPTED);
+    s.file.reset(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED | ZIP_FL_ENCRYPTED));
     if (!s.file)
         return m_outcome = Outcome::Damaged;
 

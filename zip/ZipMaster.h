@@ -2,6 +2,7 @@
 
 #include "SfxFormat.h"
 #include "ZipEntry.h"
+#include "ZipOperationHost.h"
 #include "ZipTexts.h"
 
 #include <QList>
@@ -14,13 +15,15 @@
 
 namespace ksv {
 
-struct FileToAdd;
-
 // The zip component of the suite: adds files to a ZIP archive, extracts, tests and deletes
 // entries, lists the contents, turns an archive into a self-extracting program and back, and
 // copies archives. It works on the caller's thread (compression itself runs on all cores
 // behind it) and reports through OnProgress and OnMessage as it goes; a handler may set the
 // cancel flag at any time. No widgets: questions go through ksv::dialogs().
+//
+// It is the one component callers use, over three parts: ZipReader (contents, extract, test),
+// ZipWriter (add, delete, comment) and ZipCopy (the archive copy); the conversions to and from
+// a self-extracting program are SfxFormat's.
 //
 // Paths (FileName, specifications, extraction folder, copy arguments) may be in the system's
 // DOS form or native.
@@ -29,7 +32,7 @@ struct FileToAdd;
 // archive and renamed over it only when complete and synced; a failure, a full disk or a cancel
 // leaves the previous archive exactly as it was. An archive path that is a link updates the
 // archive it names; one that is neither a regular file nor absent is refused.
-class ZipMaster : public QObject
+class ZipMaster : public QObject, private ZipOperationHost
 {
     Q_OBJECT
 
@@ -125,9 +128,9 @@ public:
     // "name.zip" beside it is made again in place with the current self-extractor settings.
     int ConvertSFX();
     int ConvertZIP(); // "name.exe" -> "name.zip" (replaces the program)
-    // 0 success; -1 the target cannot be created; -2 read or write error (full disk included);
-    // -3 the source is missing or not a valid archive; -9 any other error.
-    int CopyFile(const QString& source, const QString& target);
+    // Ok, or why not (CopyResult: the target cannot be created; a read or write error, a full
+    // disk included; the source is missing or not a valid archive; any other error).
+    CopyResult CopyFile(const QString& source, const QString& target);
     // Asks for a password and its confirmation; sets Password and returns it, or "" when
     // cancelled or different.
     QString GetAddPassword();
@@ -157,17 +160,18 @@ private:
                 const std::function<Status(const QString& source, const QString& target)>& write);
     struct BusyScope;
 
-    int report(int code, const QString& text);
-    int addFiles();
-    // Writes the archive with these files. When a file turns out unreadable during the writing,
-    // nothing is written, *unreadable names the file and *reason says why.
-    int writeArchive(const QList<FileToAdd>& files, const QString& archiveAbsolute, QString* unreadable,
-                     QString* reason);
+    // ZipOperationHost: what the reader and the writer report.
+    int report(int code, const QString& text) override;
+    void batchPlanned(qint64 files, qint64 bytes) override;
+    void fileStarted(const QString& name, qint64 size) override;
+    void fileProgress(const QString& name, qint64 bytes) override;
+    void batchEnded() override;
+    bool keepGoing() override;
+    bool cancelRequested() const override;
+
     int extractEntries(bool testOnly);
-    bool keepGoing();
-    bool entryMatches(const QString& name) const;
+    int finished(const char* operation, int result);
     QString nativeArchive() const;
-    bool isSelfExtracting(const QString& native) const;
 
     QString m_fileName;
     int m_level = 9;

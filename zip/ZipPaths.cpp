@@ -1,5 +1,6 @@
 #include "ZipPaths.h"
 
+#include "DosMask.h"
 #include "Drives.h"
 
 #include <QDir>
@@ -59,19 +60,34 @@ QString normalisedEntryName(const QString& name)
     return result;
 }
 
-bool isUnsafeEntryName(const QString& name)
+bool entryMatches(const QStringList& specifications, bool exactNames, const QString& name)
 {
-    const QString path = normalisedEntryName(name);
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+    if (specifications.isEmpty())
         return true;
-    if (path.size() >= 2 && path[1] == QLatin1Char(':'))
-        return true;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    for (const QString& part : parts) {
-        if (part == QLatin1String(".."))
+    if (exactNames)
+        return specifications.contains(name);
+    const QString fileName = name.section(QLatin1Char('/'), -1);
+    for (const QString& raw : specifications) {
+        const QString spec = normalisedEntryName(raw.trimmed());
+        if (spec.isEmpty())
+            continue;
+        const DosMask mask(spec);
+        if (mask.matches(name))
+            return true;
+        if (!spec.contains(QLatin1Char('/')) && mask.matches(fileName))
             return true;
     }
     return false;
+}
+
+DriveRoom roomFor(const QString& nativePath)
+{
+    DriveRoom room;
+    if (driveOf(nativePath)) {
+        room.free = driveServices().folderFreeSpace(nativePath);
+        room.readOnly = driveServices().folderReadOnly(nativePath);
+    }
+    return room;
 }
 
 } // namespace ksv::ZipPaths

@@ -2,6 +2,8 @@
 
 #include "ZipDirectory.h"
 
+#include "UniqueFd.h"
+
 #include <QFile>
 #include <QList>
 
@@ -18,19 +20,14 @@ namespace {
 // A read-only view of a file with a few bytes seen differently.
 struct PatchedFile
 {
-    int fd = -1;
+    UniqueFd fd;
     qint64 size = 0;
     qint64 pos = 0;
     QList<std::pair<qint64, QByteArray>> patches; // position in the file, bytes seen there
     zip_error_t error;
 
     PatchedFile() { zip_error_init(&error); }
-    ~PatchedFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        zip_error_fini(&error);
-    }
+    ~PatchedFile() { zip_error_fini(&error); }
     PatchedFile(const PatchedFile&) = delete;
     PatchedFile& operator=(const PatchedFile&) = delete;
 };
@@ -48,7 +45,8 @@ zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cm
         char* out = static_cast<char*>(data);
         qint64 done = 0;
         while (done < wanted) {
-            const ssize_t n = ::pread(f->fd, out + done, static_cast<size_t>(wanted - done), f->pos + done);
+            const ssize_t n =
+                ::pread(f->fd.get(), out + done, static_cast<size_t>(wanted - done), f->pos + done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -115,10 +113,10 @@ void put16(QByteArray& b, qsizetype at, quint16 v)
 
 } // namespace
 
-zip_t* ZipReadSource::open(const QString& nativePath, int* errorCode)
+ZipArchivePtr ZipReadSource::open(const QString& nativePath, int* errorCode)
 {
     const QByteArray encoded = QFile::encodeName(nativePath);
-    zip_t* za = zip_open(encoded.constData(), ZIP_RDONLY, errorCode);
+    ZipArchivePtr za(zip_open(encoded.constData(), ZIP_RDONLY, errorCode));
     if (za || *errorCode != ZIP_ER_INCONS)
         return za;
 
@@ -144,24 +142,20 @@ zip_t* ZipReadSource::open(const QString& nativePath, int* errorCode)
     }
     if (!walker.error().isEmpty() || view->patches.isEmpty())
         return nullptr;
-    view->fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-    if (view->fd < 0)
+    view->fd.reset(::open(encoded.constData(), O_RDONLY | O_CLOEXEC));
+    if (!view->fd)
         return nullptr;
     view->size = layout->fileSize;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_function_create(callback, view.get(), &error);
-    if (!source) {
-        zip_error_fini(&error);
+    ZipError error;
+    ZipSourcePtr source(zip_source_function_create(callback, view.get(), error.get()));
+    if (!source)
         return nullptr;
-    }
     view.release(); // the source owns it now (ZIP_SOURCE_FREE)
-    za = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!za) {
-        *errorCode = zip_error_code_zip(&error);
-        zip_source_free(source);
-    }
-    zip_error_fini(&error);
+    za.reset(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
+    if (za)
+        source.release(); // the archive owns it now
+    else
+        *errorCode = error.code();
     return za;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "ZipHandles.h"
 
-#include <zip.h>
+#include <QString>
 
 namespace ksv {
 
@@ -15,7 +15,7 @@ class ZipReadSource
 {
 public:
     // Like zip_open(path, ZIP_RDONLY, errorCode).
-    static zip_t* open(const QString& nativePath, int* errorCode);
+    static ZipArchivePtr open(const QString& nativePath, int* errorCode);
 };
 
 } // namespace ksv

@@ -4,8 +4,9 @@
 
 namespace ksv {
 
-// Message codes of the zip engine (the code of OnMessage). 0 is informational; 767 and 852237
-// are the codes the programs test for; the others are this engine's own.
+// Message codes of the zip engine (the code of OnMessage, and what an operation returns). 0 is
+// informational; 767 and 852237 are the codes the programs test for; the others are this
+// engine's own.
 namespace ZipCode {
 constexpr int Info = 0;
 constexpr int FileNotFound = 767;   // text: "File not found " + name
@@ -28,14 +29,15 @@ constexpr int NameClash = 1015;    // a file to add would take a stored name ano
 constexpr int General = 1099;
 } // namespace ZipCode
 
-// Results of CopyFile.
-namespace CopyResult {
-constexpr int Ok = 0;
-constexpr int CannotCreate = -1;
-constexpr int ReadWriteError = -2;
-constexpr int InvalidSource = -3;
-constexpr int General = -9;
-} // namespace CopyResult
+// Results of CopyFile, with the numbers the programs know.
+enum class CopyResult : int
+{
+    Ok = 0,
+    CannotCreate = -1,   // the target cannot be created
+    ReadWriteError = -2, // reading or writing failed, a full disk included
+    InvalidSource = -3,  // the source is missing or not a valid archive
+    General = -9,        // any other error (a cancel, an operation already running)
+};
 
 // Every text the engine shows, in one place.
 namespace ZipTexts {

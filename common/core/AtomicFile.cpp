@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,11 +50,9 @@ mode_t creationMode()
 
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // best effort: some file systems refuse to sync a folder
-    ::close(fd);
+    const UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get()); // best effort: some file systems refuse to sync a folder
 }
 
 } // namespace
@@ -108,7 +108,7 @@ Status AtomicFile::open()
         fail(error, QStringLiteral("cannot create a file in %1").arg(info.absolutePath()));
         return m_status;
     }
-    m_fd = fd;
+    m_fd.reset(fd);
     m_temporary = QFile::decodeName(pattern);
     return m_status;
 }
@@ -138,7 +138,7 @@ bool AtomicFile::writeAt(qint64 offset, const char* data, qint64 size)
 
 bool AtomicFile::writeBytes(qint64 offset, const char* data, qint64 size)
 {
-    if (m_fd < 0)
+    if (!m_fd)
         return fail(EBADF, m_requested);
     if (!m_status.isOk())
         return false;
@@ -147,8 +147,9 @@ bool AtomicFile::writeBytes(qint64 offset, const char* data, qint64 size)
         const qint64 chunk = std::min<qint64>(size - done, qint64(1) << 30);
         if (!takeFromWriteLimit(chunk))
             return fail(ENOSPC, m_target);
-        const ssize_t n = offset < 0 ? ::write(m_fd, data + done, static_cast<size_t>(chunk))
-                                     : ::pwrite(m_fd, data + done, static_cast<size_t>(chunk), offset + done);
+        const ssize_t n = offset < 0
+                              ? ::write(m_fd.get(), data + done, static_cast<size_t>(chunk))
+                              : ::pwrite(m_fd.get(), data + done, static_cast<size_t>(chunk), offset + done);
         if (n < 0) {
             const int error = errno;
             if (error == EINTR)
@@ -163,7 +164,7 @@ bool AtomicFile::writeBytes(qint64 offset, const char* data, qint64 size)
 
 Status AtomicFile::commit()
 {
-    if (m_fd < 0) {
+    if (!m_fd) {
         fail(EBADF, m_requested);
         return m_status;
     }
@@ -171,20 +172,19 @@ Status AtomicFile::commit()
     const QByteArray encodedTarget = QFile::encodeName(m_target);
     const bool replacing = ::stat(encodedTarget.constData(), &old) == 0;
     const bool syncNow = m_sync == Sync::Now || replacing;
-    if (m_status.isOk() && syncNow && ::fsync(m_fd) != 0) {
+    if (m_status.isOk() && syncNow && ::fsync(m_fd.get()) != 0) {
         const int error = errno;
         fail(error, m_target);
     }
     const mode_t mode = replacing ? (old.st_mode & 07777) : creationMode();
-    if (m_status.isOk() && ::fchmod(m_fd, mode) != 0) {
+    if (m_status.isOk() && ::fchmod(m_fd.get(), mode) != 0) {
         const int error = errno;
         fail(error, m_target);
     }
-    if (::close(m_fd) != 0) {
+    if (!m_fd.close()) {
         const int error = errno;
         fail(error, m_target);
     }
-    m_fd = -1;
     if (!m_status.isOk()) {
         discard();
         return m_status;
@@ -203,10 +203,7 @@ Status AtomicFile::commit()
 
 void AtomicFile::discard()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd.reset();
     if (!m_temporary.isEmpty()) {
         ::unlink(QFile::encodeName(m_temporary).constData());
         m_temporary.clear();
@@ -224,18 +221,12 @@ Status AtomicFile::writeFile(const QString& path, const QByteArray& data)
 
 Status AtomicFile::syncFileSystem(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd || ::syncfs(fd.get()) != 0) {
         const int error = errno;
         return Status::failure(error, QStringLiteral("%1: %2").arg(folder, errorText(error)));
     }
-    Status status;
-    if (::syncfs(fd) != 0) {
-        const int error = errno;
-        status = Status::failure(error, QStringLiteral("%1: %2").arg(folder, errorText(error)));
-    }
-    ::close(fd);
-    return status;
+    return Status::ok();
 }
 
 int AtomicFile::removeStaleTemporaries(const QString& folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "UniqueFd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +44,7 @@ public:
 
     // Resolves the target and creates the temporary file.
     Status open();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd.isValid(); }
 
     // Writes all of the data or fails; a failure is kept and makes commit() fail too.
     bool write(const char* data, qint64 size);
@@ -61,7 +62,7 @@ public:
     const QString& targetPath() const { return m_target; }
     const QString& temporaryPath() const { return m_temporary; }
     // The descriptor of the temporary file, for writers that hand it to a library.
-    int handle() const { return m_fd; }
+    int handle() const { return m_fd.get(); }
     qint64 bytesWritten() const { return m_written; }
 
     // The first failure (code = errno) or success.
@@ -97,7 +98,7 @@ private:
     QString m_requested;
     QString m_target;
     QString m_temporary;
-    int m_fd = -1;
+    UniqueFd m_fd;
     qint64 m_written = 0;
     Sync m_sync = Sync::Now;
     Status m_status;

@@ -21,12 +21,12 @@ QString FileWriteLock::lockFilePath(const QString& nativePath)
 FileWriteLock::FileWriteLock(const QString& nativePath, int timeoutMs)
 {
     const QByteArray lockPath = QFile::encodeName(lockFilePath(nativePath));
-    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0)
+    m_fd.reset(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!m_fd)
         return;
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::flock(m_fd.get(), LOCK_EX | LOCK_NB) == 0) {
             m_locked = true;
             return;
         }
@@ -34,17 +34,13 @@ FileWriteLock::FileWriteLock(const QString& nativePath, int timeoutMs)
             break;
         QThread::msleep(1);
     }
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
 }
 
 FileWriteLock::~FileWriteLock()
 {
-    if (m_fd >= 0) {
-        if (m_locked)
-            ::flock(m_fd, LOCK_UN);
-        ::close(m_fd);
-    }
+    if (m_locked)
+        ::flock(m_fd.get(), LOCK_UN);
 }
 
 } // namespace ksv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <QString>
 
 namespace ksv {
@@ -26,7 +28,7 @@ public:
     static QString lockFilePath(const QString& nativePath);
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
     bool m_locked = false;
 };
 

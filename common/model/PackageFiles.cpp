@@ -1,6 +1,7 @@
 #include "PackageFiles.h"
 
 #include "AtomicFile.h"
+#include "DosMask.h"
 #include "Drives.h"
 #include "NativePath.h"
 
@@ -17,18 +18,15 @@ QFileInfoList matchingFiles(const QString& dir, const QString& mask)
     const QString native = NativePath::of(dir);
     if (native.isEmpty())
         return {};
-    QDir d(native);
+    const QDir d(native);
     if (!d.exists())
         return {};
-    // A mask ending in ".*" also matches names without a dot, as on the original file system
-    // ("*.*" is every file, "ZipTmp*.*" also matches "ZipTmp2"). Case is ignored.
-    QStringList filters{mask.isEmpty() ? QStringLiteral("*") : mask};
-    if (mask.endsWith(QLatin1String(".*")))
-        filters.append(mask.chopped(2));
-    d.setNameFilters(filters);
-    d.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    d.setSorting(QDir::Name | QDir::IgnoreCase);
-    return d.entryInfoList();
+    // The system's masks: case ignored, "*.*" is every file, "ZipTmp*.*" also matches "ZipTmp2".
+    const DosMask matcher(mask.isEmpty() ? QStringLiteral("*") : mask);
+    QFileInfoList found =
+        d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    found.removeIf([&matcher](const QFileInfo& info) { return !matcher.matches(info.fileName()); });
+    return found;
 }
 
 QString withGroups(qint64 n)

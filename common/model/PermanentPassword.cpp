@@ -1,6 +1,7 @@
 #include "PermanentPassword.h"
 
 #include "SettingsKeys.h"
+#include "UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,11 +73,11 @@ QByteArray obtainKey(const QString& keyPath)
     if (RAND_bytes(bytes(key), kKeySize) != 1)
         return {};
     const QByteArray native = QFile::encodeName(keyPath);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    UniqueFd fd(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!fd)
         return errno == EEXIST ? readKey(keyPath) : QByteArray();
-    const bool written = ::write(fd, key.constData(), kKeySize) == kKeySize;
-    const bool closed = ::close(fd) == 0;
+    const bool written = ::write(fd.get(), key.constData(), kKeySize) == kKeySize;
+    const bool closed = fd.close();
     if (!written || !closed) {
         ::unlink(native.constData());
         return {};

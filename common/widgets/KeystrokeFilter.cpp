@@ -8,7 +8,7 @@
 
 namespace ksv {
 
-KeystrokeFilter* KeystrokeFilter::install(QWidget* field)
+KeystrokeFilter* KeystrokeFilter::install(QWidget* field, ControlKeys control)
 {
     QLineEdit* edit = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
@@ -17,10 +17,11 @@ KeystrokeFilter* KeystrokeFilter::install(QWidget* field)
     }
     if (!edit)
         return nullptr;
-    return new KeystrokeFilter(field, edit);
+    return new KeystrokeFilter(field, edit, control);
 }
 
-KeystrokeFilter::KeystrokeFilter(QWidget* field, QLineEdit* edit) : QObject(field), m_edit(edit)
+KeystrokeFilter::KeystrokeFilter(QWidget* field, QLineEdit* edit, ControlKeys control)
+    : QObject(field), m_edit(edit), m_control(control)
 {
     // A keyboard's keys reach a focused combo box itself, not its line edit: watch both.
     field->installEventFilter(this);
@@ -48,10 +49,15 @@ bool KeystrokeFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Ctrl with a character key is a control key (Ctrl+C, Ctrl+V...), whatever text the
     // platform gives it.
-    if ((key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier) &&
-        !key->text().isEmpty() && key->key() != Qt::Key_Backspace)
-        return true;
+    const bool controlKey = (key->modifiers() & Qt::ControlModifier) &&
+                            !(key->modifiers() & Qt::AltModifier) && !key->text().isEmpty() &&
+                            key->key() != Qt::Key_Backspace;
+    if (controlKey)
+        return m_control == ControlKeys::Refused;
     for (const QChar c : key->text()) {
+        const bool controlCharacter = c.unicode() < 32 || c.unicode() == 127;
+        if (controlCharacter && m_control == ControlKeys::Edit)
+            continue;
         if (KeyFilters::nameKey(c) == QChar(KeyFilters::Refused))
             return true;
     }

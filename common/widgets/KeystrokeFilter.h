@@ -18,8 +18,15 @@ class KeystrokeFilter : public QObject
 {
     Q_OBJECT
 public:
+    // What control keys do in the field.
+    enum class ControlKeys
+    {
+        Refused, // Ctrl with a character key and control characters are swallowed (the editor)
+        Edit,    // they keep their editing work: Ctrl+C, Ctrl+V, Esc... (the runner's path combo)
+    };
+
     // field: a QLineEdit or an editable QComboBox. The filter belongs to the field.
-    static KeystrokeFilter* install(QWidget* field);
+    static KeystrokeFilter* install(QWidget* field, ControlKeys control = ControlKeys::Refused);
 
 signals:
     void entered();
@@ -28,10 +35,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    KeystrokeFilter(QWidget* field, QLineEdit* edit);
+    KeystrokeFilter(QWidget* field, QLineEdit* edit, ControlKeys control);
     void onTextEdited(const QString& text);
 
     QLineEdit* m_edit;
+    ControlKeys m_control;
     QString m_before;
 };
 

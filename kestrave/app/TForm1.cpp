@@ -11,6 +11,7 @@
 #include "FormatDialog.h"
 #include "FreeSpaceCaption.h"
 #include "HemisphereButton.h"
+#include "Hints.h"
 #include "IniFile.h"
 #include "NativePath.h"
 #include "PackageFiles.h"
@@ -111,7 +112,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     connect(m_ui.ViewLog, &QAction::triggered, this, &TForm1::ViewLogClick);
     // Clicking a line of the in-use list makes that line the list's hint.
     connect(m_ui.ListBox2, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { setHint(m_ui.ListBox2, item->text()); });
+            [this](QListWidgetItem* item) { Hints::set(m_ui.ListBox2, item->text()); });
     connect(m_ui.ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListBox1Click(item->text()); });
     connect(m_ui.ComboPath, &QComboBox::currentTextChanged, this, &TForm1::ComboPathChange);
@@ -698,7 +699,7 @@ void TForm1::UpdateLbExplo()
         return TailleRepertoire(text, QStringLiteral("*.*"));
     });
     m_ui.Lb3dExplo->setText(caption);
-    setHint(m_ui.Lb3dExplo, caption);
+    Hints::set(m_ui.Lb3dExplo, caption);
     // A longer caption than the label's room pushes the splitter to the right.
     if (m_splitPosition >= 0 && m_ui.Lb3dExplo->width() < freeSpaceLabelNeeds() &&
         m_splitPosition < m_ui.PnExplo->width() - 60)
@@ -823,24 +824,6 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         QMainWindow::keyPressEvent(event);
 }
 
-bool TForm1::comboPathKey(const QKeyEvent* key)
-{
-    // Enter keeps the path (and offers to create its folder).
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        ComboPathKeyPress(QLatin1Char('\r'));
-        return true;
-    }
-    // The combo takes only the characters a path may hold. Editing keys (Delete, Tab,
-    // Ctrl+C...) are no characters and keep their work.
-    const QString text = key->text();
-    for (const QChar c : text) {
-        const bool editingKey = c.unicode() < 32 || c.unicode() == 127;
-        if (!editingKey && ComboPathKeyPress(c) == QChar(WindowCommands::RefusedPathCharacter))
-            return true;
-    }
-    return false;
-}
-
 void TForm1::FormMouseMove()
 {
     ResetTimeOut();
@@ -862,10 +845,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this && w != this) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (FormKeyDown(key->key(), key->modifiers()))
-                return true;
-            // A keyboard's keys reach the focused combo box itself (its line edit is only its
-            // focus proxy's editor); a key sent straight to the line edit is filtered alike.
-            if ((w == m_ui.ComboPath || w == m_ui.ComboPath->lineEdit()) && comboPathKey(key))
                 return true;
         }
         break;

@@ -140,9 +140,6 @@ private:
     void centreOnScreen();
     void startAutoClose();
     void FormMouseMove();
-    // A key pressed in the path combo: true when it was used or refused (the combo does not
-    // get it).
-    bool comboPathKey(const QKeyEvent* key);
     void endProgram(int code);
     void layoutColumns();
     // The width the free-space label needs to show its caption whole.

@@ -11,7 +11,10 @@
 #include "FormatDialog.h"
 #include "HelpWindow.h"
 #include "HemisphereButton.h"
+#include "Hints.h"
 #include "IniFile.h"
+#include "KeyFilters.h"
+#include "KeystrokeFilter.h"
 #include "PackageLaunchers.h"
 #include "PackagePaths.h"
 #include "QueryRunner.h"
@@ -72,8 +75,11 @@ void TForm1::connectCommands()
     connect(m_ui.Bttn3DDelComboPath, &QAbstractButton::clicked, this, &TForm1::Bttn3DDelComboPathClick);
     connect(m_ui.Bttn3DForDsk, &QAbstractButton::clicked, this, &TForm1::Bttn3DForDskClick);
     connect(m_ui.Bttn3dForZip, &QAbstractButton::clicked, this, &TForm1::Bttn3dForZipClick);
-    // Clicks on the labels and the characters typed into the combo reach eventFilter, which
-    // watches the whole application.
+    // The path combo takes the characters of a name field, as the editor's fields do; its control
+    // keys (Ctrl+C, Ctrl+V, Esc...) keep their work. The window's own keys reach eventFilter
+    // first, since it watches the whole application, and so do the clicks on the labels.
+    connect(KeystrokeFilter::install(m_ui.ComboPath, KeystrokeFilter::ControlKeys::Edit),
+            &KeystrokeFilter::entered, this, [this] { ComboPathKeyPress(QLatin1Char('\r')); });
 }
 
 // ------------------------------------------------------------------------------------------
@@ -142,12 +148,12 @@ void TForm1::emptyWorkFolder()
 
 void TForm1::refuse(QWidget* control)
 {
-    setHint(control, featureDeactivated());
+    Hints::set(control, featureDeactivated());
 }
 
 void TForm1::refuse(QAction* item)
 {
-    setHint(item, featureDeactivated());
+    Hints::set(item, featureDeactivated());
 }
 
 QString TForm1::programFolderText() const
@@ -267,7 +273,7 @@ void TForm1::CbAutomationClick()
 
 QChar TForm1::ComboPathKeyPress(QChar key)
 {
-    const QChar result = WindowCommands::filterPathCharacter(key);
+    const QChar result = KeyFilters::nameKey(key);
     if (key != QLatin1Char('\r') && key != QLatin1Char('\n'))
         return result;
     if (!m_state.settings.admin.n)

@@ -3,7 +3,7 @@
 #include "BlinkingLabel.h"
 #include "Clock.h"
 #include "HemisphereButton.h"
-#include "HintTimingStyle.h"
+#include "Hints.h"
 #include "PathLabel.h"
 #include "RunnerTexts.h"
 #include "widgets/SplitterBar.h"
@@ -29,33 +29,6 @@
 namespace ksv {
 
 using namespace RunnerTexts;
-
-QString shortHint(const QString& hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.left(bar);
-}
-
-QString longHint(const QString& hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
-void setHint(QWidget* widget, const QString& hint)
-{
-    widget->setProperty("hint", hint);
-    widget->setToolTip(shortHint(hint));
-    widget->setToolTipDuration(hint.isEmpty() ? -1 : HintTimingStyle::HintHidePauseMs);
-    widget->setStatusTip(longHint(hint));
-}
-
-void setHint(QAction* action, const QString& hint)
-{
-    action->setProperty("hint", hint);
-    action->setToolTip(shortHint(hint));
-    action->setStatusTip(longHint(hint));
-}
 
 namespace {
 
@@ -129,11 +102,11 @@ void TForm1Controls::build(QWidget* window)
     infos->setContentsMargins(0, 2, 0, 0);
     infos->setSpacing(6);
     Bttn3dAbout = named(new HemisphereButton(QStringLiteral("i"), PnInfos, 22), "Bttn3dAbout");
-    setHint(Bttn3dAbout, aboutHint());
+    Hints::set(Bttn3dAbout, aboutHint());
     LabelInfo = named(new QLabel(PnInfos), "LabelInfo");
     LabelInfo->setAlignment(Qt::AlignCenter);
     Bttn3dPopMnu = named(new HemisphereButton(QStringLiteral("\u2026"), PnInfos, 22), "Bttn3dPopMnu");
-    setHint(Bttn3dPopMnu, optionsHint());
+    Hints::set(Bttn3dPopMnu, optionsHint());
     infos->addWidget(Bttn3dAbout);
     infos->addWidget(LabelInfo, 1);
     infos->addWidget(Bttn3dPopMnu);
@@ -198,22 +171,22 @@ void TForm1Controls::build(QWidget* window)
     BvlExplo = named(new QFrame(PnExplo), "BvlExplo");
     BvlExplo->setFrameShape(QFrame::StyledPanel);
     BvlExplo->setFrameShadow(QFrame::Raised);
-    setHint(BvlExplo, explorerBevelHint());
+    Hints::set(BvlExplo, explorerBevelHint());
     Lb3dExplo = named(new BlinkingLabel(freeSpaceCaption(), PnExplo), "Lb3dExplo");
     Lb3dExplo->setAlignment(Qt::AlignCenter);
     Lb3dExplo->setShrinkToFit(true);
     Lb3dExplo->setContentsMargins(4, 0, 4, 0);
     Lb3dExplo->setCursor(Qt::PointingHandCursor);
-    setHint(Lb3dExplo, freeSpaceHint());
+    Hints::set(Lb3dExplo, freeSpaceHint());
     Bttn3DDelComboPath = named(new HemisphereButton(delHistoryCaption(), PnExplo, 14), "Bttn3DDelComboPath");
-    setHint(Bttn3DDelComboPath, delHistoryHint());
+    Hints::set(Bttn3DDelComboPath, delHistoryHint());
     SplitIt1 = named(new SplitterBar(PnExplo), "SplitIt1");
-    setHint(SplitIt1, splitterHint());
+    Hints::set(SplitIt1, splitterHint());
     ComboPath = named(new QComboBox(PnExplo), "ComboPath");
     ComboPath->setEditable(true);
     ComboPath->setInsertPolicy(QComboBox::NoInsert);
     ComboPath->setMinimumWidth(40);
-    setHint(ComboPath, comboPathHint());
+    Hints::set(ComboPath, comboPathHint());
     const int rowHeight = qMax(ComboPath->sizeHint().height(), Lb3dExplo->sizeHint().height() + 8) + 4;
     PnExplo->setFixedHeight(rowHeight);
     pathRow->addWidget(PnExplo);
@@ -225,7 +198,7 @@ void TForm1Controls::build(QWidget* window)
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(12);
     CbAutomation = named(new QCheckBox(automaticLaunchCaption(), LeftColumn), "CbAutomation");
-    setHint(CbAutomation, automaticLaunchHint());
+    Hints::set(CbAutomation, automaticLaunchHint());
     CbEject = named(new QCheckBox(ejectCaption(), LeftColumn), "CbEject");
     CbAutoClose = named(new QCheckBox(autoCloseBoxCaption(), LeftColumn), "CbAutoClose");
     // Start value: auto close on, as for a query without the key; ejection only when a query
@@ -245,16 +218,16 @@ void TForm1Controls::build(QWidget* window)
     right->setSpacing(5);
 
     PnFormat = tilePanel(RightColumn, "PnFormat");
-    setHint(PnFormat, formatPanelHint());
+    Hints::set(PnFormat, formatPanelHint());
     PnFormat->setMouseTracking(true);
     auto* format = new QHBoxLayout(PnFormat);
     format->setContentsMargins(8, 4, 8, 4);
     Bttn3DForDsk = named(new HemisphereButton(floppyButtonCaption(), PnFormat, 30), "Bttn3DForDsk");
-    setHint(Bttn3DForDsk, floppyButtonHint());
+    Hints::set(Bttn3DForDsk, floppyButtonHint());
     Lb3dFormat = named(new BlinkingLabel(formatLabelCaption(), PnFormat), "Lb3dFormat");
     Lb3dFormat->setAlignment(Qt::AlignCenter);
     Bttn3dForZip = named(new HemisphereButton(QString(), PnFormat, 30), "Bttn3dForZip");
-    setHint(Bttn3dForZip, zipButtonHint());
+    Hints::set(Bttn3dForZip, zipButtonHint());
     format->addWidget(Bttn3DForDsk);
     format->addWidget(Lb3dFormat, 1);
     format->addWidget(Bttn3dForZip);
@@ -264,7 +237,7 @@ void TForm1Controls::build(QWidget* window)
     ListBox1 = named(new QListWidget(RightColumn), "ListBox1");
     LbFileInUse = captionLabel(inUseListCaption(), RightColumn, "LbFileInUse");
     ListBox2 = named(new QListWidget(RightColumn), "ListBox2");
-    setHint(ListBox2, inUseListHint());
+    Hints::set(ListBox2, inUseListHint());
     right->addWidget(LbError);
     right->addWidget(ListBox1, 1);
     right->addWidget(LbFileInUse);
@@ -287,21 +260,21 @@ void TForm1Controls::build(QWidget* window)
     auto* notice = new QHBoxLayout(PlNotice);
     notice->setContentsMargins(8, 4, 8, 4);
     Button3DNotice = named(new HemisphereButton(helpButtonCaption(), PlNotice, 30), "Button3DNotice");
-    setHint(Button3DNotice, helpButtonHint());
+    Hints::set(Button3DNotice, helpButtonHint());
     Label3DNotice = named(new QLabel(helpLabelCaption(), PlNotice), "Label3DNotice");
     Label3DNotice->setCursor(Qt::PointingHandCursor);
-    setHint(Label3DNotice, helpLabelHint());
+    Hints::set(Label3DNotice, helpLabelHint());
     notice->addWidget(Button3DNotice);
     notice->addWidget(Label3DNotice, 1);
     PlRequete = tilePanel(RightColumn, "PlRequete");
-    setHint(PlRequete, queriesPanelHint());
+    Hints::set(PlRequete, queriesPanelHint());
     auto* requete = new QHBoxLayout(PlRequete);
     requete->setContentsMargins(8, 4, 8, 4);
     Button3DRequete = named(new HemisphereButton(queriesButtonCaption(), PlRequete, 30), "Button3DRequete");
-    setHint(Button3DRequete, queriesPanelHint());
+    Hints::set(Button3DRequete, queriesPanelHint());
     Label3Requete = named(new QLabel(queriesLabelCaption(), PlRequete), "Label3Requete");
     Label3Requete->setCursor(Qt::PointingHandCursor);
-    setHint(Label3Requete, queriesPanelHint());
+    Hints::set(Label3Requete, queriesPanelHint());
     requete->addWidget(Button3DRequete);
     requete->addWidget(Label3Requete, 1);
     tiles->addWidget(PlNotice, 1);

@@ -139,12 +139,4 @@ struct TForm1Controls
     QList<HemisphereButton*> hemisphereButtons() const;
 };
 
-// Sets a control's hint: the short part (before "|") becomes its tooltip, the long part (after
-// "|") its status-bar text; a hint without a bar serves as both. The whole hint stays readable
-// as the "hint" property.
-void setHint(QWidget* widget, const QString& hint);
-void setHint(QAction* action, const QString& hint);
-QString shortHint(const QString& hint);
-QString longHint(const QString& hint);
-
 } // namespace ksv

@@ -3,6 +3,7 @@
 #include "BlinkingLabel.h"
 #include "CurrentQuery.h"
 #include "CustomIcon.h"
+#include "Hints.h"
 #include "PathLabel.h"
 #include "RunnerTexts.h"
 #include "SpanWindow.h"
@@ -44,7 +45,7 @@ void TForm1RunView::setDataPath(const QString& text)
 
 void TForm1RunView::setDataPathHint(const QString& hint)
 {
-    setHint(m_ui.Lb3dRep, hint);
+    Hints::set(m_ui.Lb3dRep, hint);
 }
 
 void TForm1RunView::setTarget(const QString& text)
@@ -164,7 +165,7 @@ void TForm1RunView::refreshFreeSpace()
 
 void TForm1RunView::setExploHint(const QString& hint)
 {
-    setHint(m_ui.Lb3dExplo, hint);
+    Hints::set(m_ui.Lb3dExplo, hint);
 }
 
 QByteArray TForm1RunView::sfxIcon(const QString& iconFile, int index)

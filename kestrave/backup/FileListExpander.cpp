@@ -1,6 +1,7 @@
 #include "FileListExpander.h"
 
 #include "ArchiveFlag.h"
+#include "DosMask.h"
 #include "Drives.h"
 
 #include <QDir>
@@ -25,28 +26,6 @@ QString nativeOfDosFolder(const QString& folderDos)
 {
     // "c:" is the drive's root folder.
     return DosPath::toNative(folderDos.size() == 2 ? folderDos + QLatin1Char('\\') : folderDos);
-}
-
-bool wildcardMatch(QStringView mask, QStringView name)
-{
-    qsizetype m = 0, n = 0, starM = -1, starN = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
-            ++m;
-            ++n;
-        } else if (m < mask.size() && mask[m] == u'*') {
-            starM = m++;
-            starN = n;
-        } else if (starM >= 0) {
-            m = starM + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
 }
 
 // The folder as the file system spells it: the drive part as given, each component with the
@@ -77,19 +56,6 @@ FileListExpander::FileListExpander(const QString& destination, bool incrementalO
     const QString native = DosPath::isDosAbsolute(destination) ? DosPath::toNative(destination) : destination;
     if (!native.isEmpty())
         m_destinationNative = QFileInfo(native).absoluteFilePath();
-}
-
-bool FileListExpander::matchesMask(const QString& mask, const QString& name)
-{
-    const QString m = mask.toLower();
-    const QString n = name.toLower();
-    if (m == QLatin1String("*.*") || m == QLatin1String("*"))
-        return true;
-    if (wildcardMatch(m, n))
-        return true;
-    if (m.endsWith(QLatin1String(".*")) && wildcardMatch(QStringView(m).chopped(2), n))
-        return true;
-    return false;
 }
 
 QString FileListExpander::cleanDosPath(const QString& dosPath)
@@ -165,9 +131,10 @@ void FileListExpander::expand(const QString& folderDos, const QString& mask, boo
         }
     }
 
+    const DosMask matcher(mask);
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QFileInfo& file : files) {
-        if (!file.isFile() || !matchesMask(mask, file.fileName()))
+        if (!file.isFile() || !matcher.matches(file.fileName()))
             continue;
         const QString stored = folderDos + QLatin1Char('\\') + file.fileName();
         const QString native = file.absoluteFilePath();

@@ -26,9 +26,6 @@ public:
     void addSpecification(const QString& specification);
     const QList<BackupListEntry>& entries() const { return m_entries; }
 
-    // Windows-style wildcard match ("*", "?"), without regard to case; "*.*" matches every
-    // name, and a mask ending in ".*" also matches the name without extension.
-    static bool matchesMask(const QString& mask, const QString& name);
     // A DOS path with "." and ".." resolved and repeated backslashes dropped; the drive letter
     // lower-cased, the rest as given.
     static QString cleanDosPath(const QString& dosPath);

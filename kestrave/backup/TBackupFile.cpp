@@ -2,9 +2,11 @@
 
 #include "ArchiveFlag.h"
 #include "ContainerFormat.h"
+#include "ContainerLog.h"
 #include "Dialogs.h"
 #include "DosDateTime.h"
 #include "Drives.h"
+#include "EntryPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,14 +78,6 @@ bool hasDriveLetter(const QString& path)
 bool isSeparator(QChar c)
 {
     return c == u'\\' || c == u'/';
-}
-
-bool hasParentComponent(const QString& path)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    const QStringList parts = path.split(separators);
-    return std::any_of(parts.cbegin(), parts.cend(),
-                       [](const QString& p) { return p.trimmed() == QLatin1String(".."); });
 }
 
 // The file-name part of a stored name: what follows the last "\", "/" or ":".
@@ -175,6 +169,7 @@ void TBackupFile::setError(int code)
     if (m_errorCode == 0) {
         m_errorCode = code;
         m_lastStatus = Status(code, ErrorText(code));
+        qCDebug(lcContainer) << "error" << code << "-" << ErrorText(code);
     }
     m_continue = false;
 }
@@ -260,6 +255,9 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
         expander.addSpecification(specification);
     QList<BackupListEntry> list = expander.entries();
     const qint32 fileCount = clampToInt32(list.size());
+    qCDebug(lcContainer) << "backup to" << m_firstVolume << "of" << fileCount << "files from" << List.size()
+                         << "specifications, volumes of" << m_maxSize << "bytes at most"
+                         << (m_volumeByVolume ? "(removable: each volume replaces its predecessor)" : "");
     m_continue = true;
     fireProgressValue(QString(), 0);
 
@@ -339,6 +337,9 @@ bool TBackupFile::Backup(const QStringList& List, const QString& DestFile)
 
     fireProgressValue(QString(), 100);
     m_busy = false;
+    qCDebug(lcContainer) << "backup"
+                         << (result && m_errorCode == 0 ? "done" : "failed, the previous container kept")
+                         << "- code" << m_errorCode << "," << m_volumeNumber << "volumes";
     if (m_errorCode != 0)
         reportError();
     return result && m_errorCode == 0;
@@ -485,15 +486,21 @@ bool TBackupFile::openVolume(int volumeNumber)
     const QString path = VolumeName(m_firstVolume, volumeNumber);
     // On a removable disk without room for the new volume beside the old one, the old one
     // goes first (the disk prompt said so).
-    if (m_volumeByVolume && replacesInPlace(m_firstVolume, volumeNumber))
+    if (m_volumeByVolume && replacesInPlace(m_firstVolume, volumeNumber)) {
+        qCDebug(lcContainer) << "no room beside the old volume, removed first:" << path;
         QFile::remove(path);
+    }
+    qCDebug(lcContainer) << "volume" << volumeNumber << "begun:" << path;
     return m_volumeWriter.openReplacing(path);
 }
 
 bool TBackupFile::finishVolume()
 {
-    if (m_volumeByVolume)
-        return m_volumeWriter.commit().isOk();
+    if (m_volumeByVolume) {
+        const bool placed = m_volumeWriter.commit().isOk();
+        qCDebug(lcContainer) << "volume" << m_volumeNumber << (placed ? "put in place" : "not put in place");
+        return placed;
+    }
     if (m_pendingVolumes.size() == 200) {
         // Each complete volume keeps its temporary file open until the end; a set of up to 1000
         // volumes needs more descriptors than the usual soft limit of 1024 leaves.
@@ -605,11 +612,14 @@ bool TBackupFile::commitVolumes()
     if (noted && !AtomicFile::writeFile(notePath, note))
         return false;
     for (auto& volume : m_pendingVolumes) {
-        if (!volume->commit())
+        if (!volume->commit()) {
+            qCDebug(lcContainer) << "volume not put in place:" << volume->targetPath();
             return false;
+        }
         volume.reset();
     }
     m_pendingVolumes.clear();
+    qCDebug(lcContainer) << m_volumeNumber << "volumes put in place, first" << m_firstVolume;
     // Volumes left from a longer previous container go only now that the new set is in place.
     removeVolumesBeyond(m_firstVolume, m_volumeNumber);
     if (noted)
@@ -635,6 +645,8 @@ bool TBackupFile::Restore(const QString& SourceFile, const QString& DestDir)
     if (m_firstVolume.isEmpty() || !QFileInfo(m_firstVolume).isFile())
         return false;
 
+    qCDebug(lcContainer) << "restore of" << m_firstVolume << "into"
+                         << (m_destDir.isEmpty() ? QStringLiteral("the stored paths") : m_destDir);
     m_inflater.start(); // a refusal shows as error 6 at the first compressed block
     try {
         if (!m_volumeReader.open(m_firstVolume))
@@ -652,6 +664,8 @@ bool TBackupFile::Restore(const QString& SourceFile, const QString& DestDir)
         m_failureRaised = true;
         m_errorCode = failure.code;
         m_lastStatus = Status(failure.code, ErrorText(failure.code));
+        qCDebug(lcContainer) << "restore left at volume" << m_volumeNumber << "- code" << failure.code
+                             << ErrorText(failure.code);
         return false;
     }
     m_volumeReader.close();
@@ -659,6 +673,12 @@ bool TBackupFile::Restore(const QString& SourceFile, const QString& DestDir)
     if (m_errorCode == 0 && m_continue && !m_rejectedNames.isEmpty())
         setError(BackupTexts::UnsafeNameSkipped);
     const bool result = m_errorCode == 0 && m_continue;
+    qCDebug(lcContainer) << "restore"
+                         << (result             ? "done"
+                             : m_errorCode != 0 ? "failed"
+                                                : "stopped")
+                         << "- code" << m_errorCode << "," << m_rejectedNames.size() << "names refused,"
+                         << m_incompleteNames.size() << "files incomplete";
     fireProgressValue(QString(), 100);
     m_busy = false;
     if (m_errorCode != 0)
@@ -686,6 +706,8 @@ Result<TBackupFile::Catalog> TBackupFile::ReadCatalog(const QString& SourceFile)
     } catch (const RaisedFailure& failure) {
         m_errorCode = failure.code;
         m_failureRaised = true;
+        qCDebug(lcContainer) << "listing of" << m_firstVolume << "left at volume" << m_volumeNumber
+                             << "- code" << failure.code << ErrorText(failure.code);
     }
     m_volumeReader.close();
     m_inflater.finish();
@@ -914,23 +936,32 @@ void TBackupFile::readSegment(Sink* sink)
 
 QString TBackupFile::targetFor(const QString& storedName, bool& safe) const
 {
+    // Every stored name passes the one gate before anything is written.
+    EntryPath::Refusal refusal = EntryPath::Refusal::None;
+    QString target;
     if (m_destDir.isEmpty()) {
         // Back to the stored full path: only a complete DOS path without ".." qualifies.
-        safe = DosPath::isDosAbsolute(storedName) && !hasParentComponent(storedName);
-        return storedName;
-    }
-    QString relative;
-    if (m_restoreFullPath) {
-        relative = storedName.mid(3); // without the drive part ("c:\")
-        safe = !relative.isEmpty() && !hasParentComponent(relative);
+        refusal = EntryPath::checkDosAbsolute(storedName);
+        target = storedName;
     } else {
-        relative = fileNamePart(storedName);
-        safe = !relative.isEmpty() && relative.trimmed() != QLatin1String("..") &&
-               relative != QLatin1String(".");
+        QString relative;
+        if (m_restoreFullPath) {
+            // Below the destination without the drive part ("c:\").
+            relative = storedName;
+            if (hasDriveLetter(relative))
+                relative = relative.mid(relative.size() > 2 && isSeparator(relative.at(2)) ? 3 : 2);
+        } else {
+            relative = fileNamePart(storedName);
+        }
+        refusal = EntryPath::checkRelative(relative);
+        if (m_destDirNative)
+            relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        target = m_destDir + relative;
     }
-    if (m_destDirNative)
-        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return m_destDir + relative;
+    safe = refusal == EntryPath::Refusal::None;
+    if (!safe)
+        qCDebug(lcContainer) << "name refused:" << storedName << "-" << EntryPath::reason(refusal);
+    return target;
 }
 
 bool TBackupFile::decide(const QString& nativeTarget, qint32 fileDate) const
@@ -989,6 +1020,7 @@ void TBackupFile::finishTarget(bool whole)
         return;
     }
     m_targetWriter.close(); // abandoned: the temporary file goes, the old file stays
+    qCDebug(lcContainer) << "not restored whole, the existing file kept:" << m_targetName;
     m_incompleteNames << m_targetName;
 }
 

@@ -64,7 +64,7 @@ bool fileExists(const QString& dosPath)
 
 MediumCopyHost::~MediumCopyHost() = default;
 
-int MediumCopyHost::copyFile(const QString& sourceDos, const QString& targetDos)
+CopyResult MediumCopyHost::copyFile(const QString& sourceDos, const QString& targetDos)
 {
     ZipMaster zip;
     return zip.CopyFile(sourceDos, targetDos);
@@ -282,15 +282,15 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
         DosPath::writable(folderOf(targetPath)))
         QDir().mkpath(targetFolder);
 
-    int result = -9;
+    CopyResult result = CopyResult::General;
     try {
         result = m_host.copyFile(workArchive, targetPath);
     } catch (...) {
-        result = -9;
+        result = CopyResult::General;
     }
 
-    qCInfo(lcMedia) << "copy" << workArchive << "to" << targetPath << "result" << result;
-    if (result != 0) {
+    qCInfo(lcMedia) << "copy" << workArchive << "to" << targetPath << "result" << static_cast<int>(result);
+    if (result != CopyResult::Ok) {
         const QString text = copyResultText(result, workArchive, targetPath);
         log(text);
         m_host.addLine(MediumCopyHost::Line::Error, text);
@@ -305,23 +305,24 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
 
     const qint64 targetSize = TailleFichier(targetPath);
     log(MediaTexts::creationOf(fileNameOf(targetPath), qMax<qint64>(targetSize, 0), targetSize >= 0));
-    return result;
+    return static_cast<int>(result);
 }
 
-QString MediumCopy::copyResultText(int result, const QString& workArchive, const QString& targetPath)
+QString MediumCopy::copyResultText(CopyResult result, const QString& workArchive, const QString& targetPath)
 {
     switch (result) {
-    case -1:
-        return MediaTexts::fileCreationError(fileNameOf(targetPath));
-    case -2:
-        return MediaTexts::readWriteError();
-    case -3:
-        return MediaTexts::invalidArchive(fileNameOf(workArchive));
-    case -9:
-        return MediaTexts::generalError();
-    default:
+    case CopyResult::Ok:
         return {};
+    case CopyResult::CannotCreate:
+        return MediaTexts::fileCreationError(fileNameOf(targetPath));
+    case CopyResult::ReadWriteError:
+        return MediaTexts::readWriteError();
+    case CopyResult::InvalidSource:
+        return MediaTexts::invalidArchive(fileNameOf(workArchive));
+    case CopyResult::General:
+        return MediaTexts::generalError();
     }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,14 +346,14 @@ MediumCopy::Placement MediumCopy::SpanFile(const QString& workArchive, const QSt
                 QDir().mkpath(nativeFolder);
             copy = spanFolder + name;
         }
-        int result = -9;
+        CopyResult result = CopyResult::General;
         try {
             result = m_host.copyFile(workArchive, copy);
         } catch (...) {
-            result = -9;
+            result = CopyResult::General;
         }
-        if (result < 0)
-            m_host.addLine(MediumCopyHost::Line::Error, MediaTexts::spanFileError(result));
+        if (result != CopyResult::Ok)
+            m_host.addLine(MediumCopyHost::Line::Error, MediaTexts::spanFileError(static_cast<int>(result)));
     }
 
     qCDebug(lcMedia) << "cut handed to the cutting window:" << copy << "destination" << destination;

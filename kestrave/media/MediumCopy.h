@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZipTexts.h"
+
 #include <QString>
 
 namespace ksv {
@@ -27,9 +29,9 @@ public:
     virtual void setText(Text what, const QString& text) = 0;
     // The destination changed (shown in ComboPath, free-space label refreshed).
     virtual void destinationChanged(const QString& destination) = 0;
-    // The zip engine's copy operation: 0, -1, -2, -3, -9 as ZipMaster::CopyFile. By default a
-    // ZipMaster of its own copies.
-    virtual int copyFile(const QString& sourceDos, const QString& targetDos);
+    // The zip engine's copy operation, as ZipMaster::CopyFile. By default a ZipMaster of its own
+    // copies.
+    virtual CopyResult copyFile(const QString& sourceDos, const QString& targetDos);
     // Cuts a file over several disks (the cutting window). Receives the copy of the work
     // archive made for the cut (DOS path, empty when there is nothing to cut) and the current
     // destination; shows the window modally and returns the text of its destination combo, or
@@ -74,7 +76,7 @@ public:
     Placement SpanFile(const QString& workArchive, const QString& destination, const QString& targetPath);
 
     // The text of a copy result (empty for 0 and for unknown results).
-    static QString copyResultText(int result, const QString& workArchive, const QString& targetPath);
+    static QString copyResultText(CopyResult result, const QString& workArchive, const QString& targetPath);
     // Today's weekday number, 1 = Sunday .. 7 = Saturday (the clock of the platform).
     static int todayWeekday();
     // True when the drive of the path's first letter is a removable drive.

@@ -3,6 +3,7 @@
 #include "SetupTexts.h"
 
 #include "Dialogs.h"
+#include "DosMask.h"
 #include "Drives.h"
 
 #include <QDir>
@@ -29,8 +30,9 @@ SetupRestorer::SetupRestorer(QString programFolder) : m_programFolder(std::move(
 
 QStringList SetupRestorer::firstPieces(const QString& folder)
 {
-    QStringList found =
-        QDir(folder).entryList({QStringLiteral("*.001")}, QDir::Files | QDir::Hidden | QDir::System);
+    const DosMask firstPiece(QStringLiteral("*.001"));
+    QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    found.removeIf([&firstPiece](const QString& name) { return !firstPiece.matches(name); });
     std::sort(found.begin(), found.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return found;

@@ -3,9 +3,9 @@
 #include "WorkerJob.h"
 
 #include "CutRules.h"
+#include "Hints.h"
 #include "SplitTexts.h"
 #include "TBackupFile.h"
-#include "WindowHints.h"
 
 #include "ComboHistoryAdapter.h"
 #include "Dialogs.h"
@@ -80,7 +80,7 @@ TFormCut::TFormCut(const RunnerContext& context, QWidget* parent)
     }
     m_floppyItem->setChecked(true);
     runState().sizeLimit = CutRules::FloppyEstimateLimit;
-    setHint(rgDiskSize, SplitTexts::sizeGroupHint());
+    Hints::set(rgDiskSize, SplitTexts::sizeGroupHint());
 }
 
 TFormCut::~TFormCut() = default;
@@ -109,7 +109,7 @@ void TFormCut::buildControls()
     FileLabel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FileLabel1->setMinimumHeight(FileLabel1->fontMetrics().height());
     BttnBrowse = named(new QPushButton(SplitTexts::browseButton(), GroupBox1), "BttnBrowse");
-    setHint(BttnBrowse, SplitTexts::browseHint());
+    Hints::set(BttnBrowse, SplitTexts::browseHint());
     auto* fileRow = new QHBoxLayout(GroupBox1);
     fileRow->addWidget(FileLabel1, 1);
     fileRow->addWidget(BttnBrowse);
@@ -149,11 +149,11 @@ void TFormCut::buildControls()
     main->addWidget(rgDiskSize);
 
     GroupBox2 = named(new QGroupBox(SplitTexts::destinationGroup(), this), "GroupBox2");
-    setHint(GroupBox2, SplitTexts::destinationGroupHint());
+    Hints::set(GroupBox2, SplitTexts::destinationGroupHint());
     Bttn3DDelComboPath =
         named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox2), "Bttn3DDelComboPath");
     Bttn3DDelComboPath->setFixedWidth(24);
-    setHint(Bttn3DDelComboPath, SplitTexts::delHistoryHint());
+    Hints::set(Bttn3DDelComboPath, SplitTexts::delHistoryHint());
     ComboDestCut = named(new QComboBox(GroupBox2), "ComboDestCut");
     ComboDestCut->setEditable(true);
     ComboDestCut->setInsertPolicy(QComboBox::NoInsert);
@@ -169,7 +169,7 @@ void TFormCut::buildControls()
     Cancel = named(new QPushButton(SplitTexts::cancelButton(), this), "Cancel");
     CBSetup = named(new QCheckBox(SplitTexts::copySetupBox(), this), "CBSetup");
     CBSetup->setChecked(true);
-    setHint(CBSetup, SplitTexts::copySetupHint());
+    Hints::set(CBSetup, SplitTexts::copySetupHint());
     CBCutAutoClose = named(new QCheckBox(SplitTexts::closeAfterCut(), this), "CBCutAutoClose");
     CBCutAutoClose->setChecked(true);
     auto* buttons = new QGridLayout;
@@ -241,7 +241,7 @@ void TFormCut::EdSourceFileChange()
     CutRunState& state = runState();
     state.sourcePath = EdSourceFile->text();
     FileLabel1->setText(CutRules::fileNameOf(state.sourcePath));
-    setHint(FileLabel1, state.sourcePath);
+    Hints::set(FileLabel1, state.sourcePath);
     if (TailleFichier(state.sourcePath) >= 0)
         NumberFiles();
 }

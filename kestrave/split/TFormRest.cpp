@@ -3,9 +3,9 @@
 #include "WorkerJob.h"
 
 #include "CutRules.h"
+#include "Hints.h"
 #include "SplitTexts.h"
 #include "TBackupFile.h"
-#include "WindowHints.h"
 
 #include "ComboHistoryAdapter.h"
 #include "Dialogs.h"
@@ -95,12 +95,12 @@ void TFormRest::buildControls()
     ComboBoxPath001 = named(new QComboBox(GroupBox4), "ComboBoxPath001");
     ComboBoxPath001->setEditable(true);
     ComboBoxPath001->setInsertPolicy(QComboBox::NoInsert);
-    setHint(ComboBoxPath001, SplitTexts::firstPartFolderHint());
+    Hints::set(ComboBoxPath001, SplitTexts::firstPartFolderHint());
     ComboBoxPath001->installEventFilter(this);
     ComboBoxPath001->lineEdit()->installEventFilter(this);
     Bttn3dDelHist = named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox4), "Bttn3dDelHist");
     Bttn3dDelHist->setFixedWidth(24);
-    setHint(Bttn3dDelHist, SplitTexts::delHistoryHint());
+    Hints::set(Bttn3dDelHist, SplitTexts::delHistoryHint());
     ComboBox1 = named(new QComboBox(GroupBox4), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -109,7 +109,7 @@ void TFormRest::buildControls()
     ComboBox1->setMinimumContentsLength(16);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     BttnBrowse001 = named(new QPushButton(SplitTexts::browseButton(), GroupBox4), "BttnBrowse001");
-    setHint(BttnBrowse001, SplitTexts::browseDotsHint());
+    Hints::set(BttnBrowse001, SplitTexts::browseDotsHint());
     Label2 = named(new QLabel(SplitTexts::nameOfFirstPart(), GroupBox4), "Label2");
     Label1 = named(new QLabel(GroupBox4), "Label1");
     Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -133,7 +133,7 @@ void TFormRest::buildControls()
     Bttn3DDelComboPath =
         named(new QPushButton(SplitTexts::delHistoryButton(), GroupBox5), "Bttn3DDelComboPath");
     Bttn3DDelComboPath->setFixedWidth(24);
-    setHint(Bttn3DDelComboPath, SplitTexts::delHistoryHint());
+    Hints::set(Bttn3DDelComboPath, SplitTexts::delHistoryHint());
     RestoreDest = named(new QComboBox(GroupBox5), "RestoreDest");
     RestoreDest->setEditable(true);
     RestoreDest->setInsertPolicy(QComboBox::NoInsert);
@@ -229,7 +229,7 @@ void TFormRest::showSelection()
 {
     const QString source = runState().source;
     LbInfoSpan->setText(SplitTexts::yourSelection() + CutRules::fileNameOf(source));
-    setHint(LbInfoSpan, source);
+    Hints::set(LbInfoSpan, source);
 }
 
 void TFormRest::BttnBrowse001Click()

@@ -91,7 +91,7 @@ bool moveArchive(const QString& from, const QString& to)
 
 // Why a copy to `final` (DOS form) failed, in words, from the engine's result code and a look at
 // the target's folder.
-QString copyFailureReason(int result, const QString& final)
+QString copyFailureReason(CopyResult result, const QString& final)
 {
     const QString target = NativePath::of(final);
     const QString folder = QFileInfo(target).absolutePath();
@@ -575,7 +575,7 @@ void QuickBackup::CopieSupport()
     // lies on the target's file system is moved there instead: the same archive arrives, without
     // writing its bytes a second time.
     m_view.setCaption(T::copyCaption());
-    int result = 0;
+    CopyResult result = CopyResult::Ok;
     // A medium that refuses writes gets the copy, which says so.
     const bool move = !options.update && DosPath::writable(target);
     runEngineWork([this, work, final, move, &result] {
@@ -585,12 +585,12 @@ void QuickBackup::CopieSupport()
     // 5., 6.
     if (result == CopyResult::InvalidSource)
         appendLog(T::invalidArchive(fileNamePart(work)));
-    if (result != 0 && m_cancelled) {
+    if (result != CopyResult::Ok && m_cancelled) {
         // Stopped on request: the copy left nothing on the target.
         m_view.addErrorLine(T::prematureCancel());
         appendLog(T::prematureCancel());
-    } else if (result != 0) {
-        const QString line = T::copyError(result, final, copyFailureReason(result, final));
+    } else if (result != CopyResult::Ok) {
+        const QString line = T::copyError(static_cast<int>(result), final, copyFailureReason(result, final));
         m_view.addErrorLine(line);
         appendLog(line);
         m_view.setFinalInfos(T::storageError());

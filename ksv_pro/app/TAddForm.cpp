@@ -2,6 +2,7 @@
 
 #include "AddFormTexts.h"
 #include "ComboHistoryAdapter.h"
+#include "DosMask.h"
 #include "Drives.h"
 #include "Hints.h"
 #include "NativePath.h"
@@ -25,6 +26,8 @@
 #include <QStatusTipEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ksv {
 
@@ -299,14 +302,18 @@ void TAddForm::DirTree1Change()
     // The file list follows the folder.
     FileListBox1->clear();
     const QString native = NativePath::of(folder());
-    QStringList masks = mask().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString& m : masks)
-        m = m.trimmed();
+    QList<DosMask> masks;
+    for (const QString& m : mask().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        masks.append(DosMask(m.trimmed()));
     if (masks.isEmpty())
-        masks << QStringLiteral("*");
+        masks.append(DosMask(QStringLiteral("*")));
     static const QFileIconProvider icons;
-    const QFileInfoList files = QDir(native).entryInfoList(masks, QDir::Files | QDir::Hidden | QDir::System,
-                                                           QDir::Name | QDir::IgnoreCase);
+    QFileInfoList files =
+        QDir(native).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    files.removeIf([&masks](const QFileInfo& file) {
+        return std::none_of(masks.cbegin(), masks.cend(),
+                            [&file](const DosMask& m) { return m.matches(file.fileName()); });
+    });
     FileListBox1->setUpdatesEnabled(false);
     for (const QFileInfo& file : files)
         FileListBox1->addItem(new QListWidgetItem(icons.icon(file), file.fileName()));

@@ -1,5 +1,6 @@
 #include "QueryFolderScan.h"
 
+#include "DosMask.h"
 #include "IniFile.h"
 #include "NativePath.h"
 #include "PackagePaths.h"
@@ -7,6 +8,8 @@
 #include "SettingsKeys.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace ksv::QueryFolderScan {
 
@@ -18,9 +21,15 @@ QStringList matchingFiles(const QString& folder, const QString& mask)
     const QDir dir(native);
     if (!dir.exists())
         return {};
-    const QStringList names =
-        dir.entryList(mask.split(QLatin1Char(';'), Qt::SkipEmptyParts),
-                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QList<DosMask> masks;
+    for (const QString& one : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        masks.append(DosMask(one));
+    QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    names.removeIf([&masks](const QString& name) {
+        return std::none_of(masks.cbegin(), masks.cend(),
+                            [&name](const DosMask& m) { return m.matches(name); });
+    });
     const QString prefix = AppendSlash(NativePath::toDos(dir.absolutePath()));
     QStringList out;
     out.reserve(names.size());

@@ -1437,6 +1437,8 @@ private slots:
             << QByteArray("c:\\x/../../evil.txt") << QStringLiteral("E:\\d\\sub") << true;
         QTest::newRow("file part is parent")
             << QByteArray("c:\\x\\..") << QStringLiteral("E:\\d\\sub") << false;
+        QTest::newRow("NUL inside the name")
+            << QByteArray("c:\\evil.txt\0.bak", 16) << QStringLiteral("E:\\d\\sub") << true;
     }
     void unsafeNamesAreSkipped()
     {

@@ -6,6 +6,7 @@
 #include "HelpWindow.h"
 #include "HemisphereButton.h"
 #include "IniFile.h"
+#include "KeyFilters.h"
 #include "PermanentPassword.h"
 #include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -579,7 +581,13 @@ void TestKestraveCommands::comboKeyFilter()
     typeText(edit, typed);
     QCOMPARE(edit->text(), expected);
     for (const QChar c : u"\b\r (),/'\u00e9"_s)
-        QCOMPARE(WindowCommands::pathCharacterAllowed(c), QStringLiteral("\b\r ").contains(c));
+        QCOMPARE(KeyFilters::nameKey(c) == c, QStringLiteral("\b\r ").contains(c));
+    // Unlike the editor's name fields, the combo's control keys keep their work: Ctrl+V pastes,
+    // and the pasted text loses the characters the combo refuses.
+    edit->clear();
+    QGuiApplication::clipboard()->setText(typed);
+    QTest::keyClick(keyboard, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), expected);
 }
 
 void TestKestraveCommands::enterCreatesTheFolder_data()

@@ -121,7 +121,7 @@ public:
     struct RecordingHost : MediumCopyHost
     {
         MediaFixture* fixture = nullptr;
-        std::function<int(const QString&, const QString&)> copyFileHook;
+        std::function<CopyResult(const QString&, const QString&)> copyFileHook;
         std::function<QString(const QString&, const QString&)> spanFileHook;
 
         void addLine(Line where, const QString& line) override
@@ -149,7 +149,7 @@ public:
             }
         }
         void destinationChanged(const QString& destination) override { fixture->destinations << destination; }
-        int copyFile(const QString& source, const QString& target) override
+        CopyResult copyFile(const QString& source, const QString& target) override
         {
             return copyFileHook ? copyFileHook(source, target) : MediumCopyHost::copyFile(source, target);
         }

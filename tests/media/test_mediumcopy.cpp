@@ -528,7 +528,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, text);
         QVERIFY(writeFile(m_fx->workNative(), "PK"));
-        m_fx->host.copyFileHook = [result](const QString&, const QString&) { return result; };
+        m_fx->host.copyFileHook = [result](const QString&, const QString&) { return CopyResult(result); };
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
@@ -582,7 +582,7 @@ private slots:
         QVERIFY(m_fx->errors.isEmpty());
 
         // The copy fails (the engine's -1): the error line, and the window opens all the same.
-        m_fx->host.copyFileHook = [](const QString&, const QString&) { return -1; };
+        m_fx->host.copyFileHook = [](const QString&, const QString&) { return CopyResult::CannotCreate; };
         MediumCopy failing(m_fx->host);
         handed.clear();
         MediaFixture::span(failing, m_fx->workDos(), destination, target);

@@ -1,5 +1,4 @@
 #include "FileFind.h"
-#include "WildcardMask.h"
 
 #include "PlatformEnvironment.h"
 #include "support/DriveTable.h"
@@ -55,27 +54,6 @@ private slots:
         touch(QStringLiteral("Apps/Other/Deep/EDITOR.EXE"));
         touch(QStringLiteral("Apps/notes.txt"));
         QDir().mkpath(m_root.filePath(QStringLiteral("c/Apps/editor.exe.d")));
-    }
-
-    void masks_data()
-    {
-        QTest::addColumn<QString>("mask");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("match");
-        QTest::newRow("all with dot") << u"*.*"_s << u"readme"_s << true;
-        QTest::newRow("case") << u"EDITOR.EXE"_s << u"editor.exe"_s << true;
-        QTest::newRow("question") << u"ed?tor.exe"_s << u"EDITOR.EXE"_s << true;
-        QTest::newRow("suffix") << u"*.txt"_s << u"notes.txt.bak"_s << false;
-        QTest::newRow("no extension") << u"readme."_s << u"readme"_s << true;
-        QTest::newRow("star middle") << u"a*z.doc"_s << u"abcz.doc"_s << true;
-        QTest::newRow("star middle miss") << u"a*z.doc"_s << u"abc.doc"_s << false;
-    }
-    void masks()
-    {
-        QFETCH(QString, mask);
-        QFETCH(QString, name);
-        QFETCH(bool, match);
-        QCOMPARE(WildcardMask(mask).matches(name), match);
     }
 
     void depthFirstOrderAndMatchesBeforeSubFolders()

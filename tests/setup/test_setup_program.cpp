@@ -138,6 +138,27 @@ private slots:
             QVERIFY(transcript.contains(QStringLiteral("Restore \"archive.001\" into the folder:")));
     }
 
+    // Help and bad arguments end the program before it looks for a piece or asks anything.
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0;
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--dst"), QStringLiteral("out")} << 2;
+        QTest::newRow("destination without its value") << QStringList{QStringLiteral("--dest")} << 2;
+        QTest::newRow("two first pieces")
+            << QStringList{QStringLiteral("archive.001"), QStringLiteral("other.001")} << 2;
+    }
+    void arguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QString transcript;
+        QCOMPARE(runSetup(arguments, path(QStringLiteral("disk")), {}, true, &transcript), exitCode);
+        QVERIFY2(!transcript.contains(QStringLiteral("ask|")), qPrintable(transcript)); // nothing asked
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("disk/Archive.exe"))));
+    }
+
     // A piece missing beside the first one is asked for; nobody brings it, so the program stops
     // with a failure; the file it could not finish is not left behind.
     void missingPieceIsAskedForAndStops()

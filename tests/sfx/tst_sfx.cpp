@@ -333,6 +333,42 @@ private slots:
             QVERIFY2(transcript.contains("ask|error|OK|0 of 1 file(s) extracted"), transcript.constData());
     }
 
+    // The start the self-extractor shares with the restore program: help, and arguments it does
+    // not know, are answered before anything is read or extracted.
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("help") << QStringList{u"--help"_s} << 0 << QByteArray("Usage: PROGRAM")
+                              << QByteArray();
+        QTest::newRow("-h, even after a bad option")
+            << QStringList{u"-h"_s, u"--dir"_s, u"x"_s} << 0 << QByteArray("--dir chooses") << QByteArray();
+        QTest::newRow("unknown option") << QStringList{u"--console"_s, u"--dri"_s, u"x"_s} << 2
+                                        << QByteArray() << QByteArray("unknown option --dri\nUsage: PROGRAM");
+        QTest::newRow("folder without its value") << QStringList{u"--console"_s, u"--dir"_s} << 2
+                                                  << QByteArray() << QByteArray("--dir needs a value");
+        QTest::newRow("an operand") << QStringList{u"--console"_s, u"out"_s} << 2 << QByteArray()
+                                    << QByteArray("unexpected argument out");
+    }
+
+    void arguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const QString stub = qEnvironmentVariable("KSV_BIN_DIR") + u"/ZipSFX.bin"_s;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"KESTRAVE_TRANSCRIPT"_s, path(u"t.txt"_s));
+        const Run r = run(stub, arguments, m_dir->path(), env);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.out.contains(out), r.out.constData());
+        QVERIFY2(r.err.contains(err), r.err.constData());
+        QVERIFY(!QFileInfo::exists(path(u"t.txt"_s))); // nothing asked, not even "holds no archive"
+    }
+
     void programWithoutArchiveFails()
     {
         const QString stub = test::programPath(u"ZipSFX.bin"_s);

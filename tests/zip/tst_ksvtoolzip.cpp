@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <zip.h>
 
 using namespace ksv;
 using namespace ksv::ziptest;
@@ -217,6 +218,39 @@ private slots:
 
         const Run help = tool({u"--help"_s});
         QVERIFY(help.out.contains("[--force] ARCHIVE"));
+    }
+
+    // The engine's trace is silent unless asked for; asked for, it says what was committed and
+    // which entry was refused, and why.
+    void diagnosticsOnlyWhenAsked()
+    {
+        {
+            int code = 0;
+            zip_t* za = zip_open(QFile::encodeName(m_dir.filePath(u"c/evil.zip"_s)).constData(),
+                                 ZIP_CREATE | ZIP_TRUNCATE, &code);
+            QVERIFY(za);
+            zip_source_t* data = zip_source_buffer(za, "x", 1, 0);
+            QVERIFY(data && zip_file_add(za, "../evil.txt", data, 0) >= 0);
+            QCOMPARE(zip_close(za), 0);
+        }
+        m_env.remove(u"QT_LOGGING_RULES"_s);
+        Run r = tool({u"add"_s, u"C:\\d.zip"_s, u"C:\\Data\\a.txt"_s});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains("ksv."), r.err.constData());
+
+        m_env.insert(u"QT_LOGGING_RULES"_s, u"ksv.zip.debug=true"_s);
+        r = tool({u"add"_s, u"C:\\d.zip"_s, u"C:\\Data\\sub\\b.txt"_s});
+        m_env.remove(u"QT_LOGGING_RULES"_s);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains("archive committed"), r.err.constData());
+        QVERIFY2(r.err.contains("Add \"C:\\\\d.zip\" returned 0"), r.err.constData());
+
+        m_env.insert(u"QT_LOGGING_RULES"_s, u"ksv.*=true"_s);
+        r = tool({u"extract"_s, u"C:\\evil.zip"_s, u"C:\\out"_s});
+        m_env.remove(u"QT_LOGGING_RULES"_s);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("entry refused: \"../evil.txt\" - \"\\\"..\\\" climbs out"),
+                 r.err.constData());
     }
 };
 

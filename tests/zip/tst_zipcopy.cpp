@@ -78,7 +78,7 @@ private slots:
         drives(capacityA, readOnlyA);
         const QStringList before = QDir(m_a + u"/Backup"_s).entryList(QDir::Files);
         ZipMaster zip;
-        QCOMPARE(zip.CopyFile(source, target), expected);
+        QCOMPARE(static_cast<int>(zip.CopyFile(source, target)), expected); // the numbers the programs know
         const QString native = ZipPaths::toNative(target);
         if (expected == 0) {
             QCOMPARE(readFile(native), readFile(m_c + u"/Sas_Zip/work.zip"_s));
@@ -93,7 +93,7 @@ private slots:
     {
         QVERIFY(writeFile(m_a + u"/Backup/old.zip"_s, "older content"));
         ZipMaster zip;
-        QCOMPARE(zip.CopyFile(u"C:\\Sas_Zip\\work.zip"_s, u"A:\\Backup\\old.zip"_s), 0);
+        QCOMPARE(zip.CopyFile(u"C:\\Sas_Zip\\work.zip"_s, u"A:\\Backup\\old.zip"_s), CopyResult::Ok);
         QCOMPARE(readFile(m_a + u"/Backup/old.zip"_s), readFile(m_c + u"/Sas_Zip/work.zip"_s));
         QCOMPARE(QDir(m_a + u"/Backup"_s).entryList(QDir::Files), QStringList{u"old.zip"_s});
     }

@@ -47,59 +47,6 @@ QTextStream& standardError()
     return stream;
 }
 
-QString Arguments::value(const QString& name) const
-{
-    const QStringList given = m_values.value(name);
-    return given.isEmpty() ? QString() : given.last();
-}
-
-std::optional<Arguments> parseArguments(const QStringList& args, const QList<Option>& options, QString* error)
-{
-    const auto find = [&options](const QString& name) -> const Option* {
-        for (const Option& option : options) {
-            if (option.name == name)
-                return &option;
-        }
-        return nullptr;
-    };
-    Arguments parsed;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& argument = args.at(i);
-        if (argument == QLatin1String("--")) {
-            parsed.positional += args.mid(i + 1);
-            break;
-        }
-        if (isHelp(argument)) {
-            parsed.helpAsked = true;
-            continue;
-        }
-        if (!argument.startsWith(QLatin1String("--"))) {
-            parsed.positional.append(argument);
-            continue;
-        }
-        const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-        const Option* option = find(name);
-        if (!option || (!option->takesValue && equals >= 0)) {
-            *error = QStringLiteral("unknown option ") + argument;
-            return std::nullopt;
-        }
-        if (!option->takesValue) {
-            parsed.setFlag(name);
-            continue;
-        }
-        if (equals >= 0) {
-            parsed.addValue(name, argument.mid(equals + 1));
-        } else if (i + 1 < args.size()) {
-            parsed.addValue(name, args.at(++i));
-        } else {
-            *error = QStringLiteral("option --") + name + QStringLiteral(" needs a value");
-            return std::nullopt;
-        }
-    }
-    return parsed;
-}
-
 CommandFamily::CommandFamily(QString name, QList<SubCommand> subCommands)
     : m_name(std::move(name)), m_subCommands(std::move(subCommands))
 {
@@ -140,7 +87,7 @@ int CommandFamily::run(const QStringList& args) const
         if (command.name != args.first())
             continue;
         QString error;
-        const std::optional<Arguments> parsed = parseArguments(args.mid(1), command.options, &error);
+        const std::optional<Arguments> parsed = parseCommandArguments(args.mid(1), command.options, &error);
         if (!parsed)
             return usageError(error);
         if (parsed->helpAsked) {

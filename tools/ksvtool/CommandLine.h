@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CommandArguments.h"
+
 #include <QList>
-#include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +11,10 @@
 
 class QTextStream;
 
-// The one option parser of ksvtool. Every command family ("zip", "container", ...) is a table of
-// sub-commands, each with its options, the number of operands it takes and its paragraph of
-// help; main() holds the table of families. Adding a command is one entry in a family's table,
-// adding a family one line in main().
+// The command table of ksvtool over the suite's option parser (CommandArguments). Every command
+// family ("zip", "container", ...) is a table of sub-commands, each with its options, the number
+// of operands it takes and its paragraph of help; main() holds the table of families. Adding a
+// command is one entry in a family's table, adding a family one line in main().
 namespace ksv::tool {
 
 // Process exit codes of every command.
@@ -25,44 +25,8 @@ enum ExitCode : int
     BadUsage = 2
 };
 
-// One option of a sub-command: "--name" alone (a flag), or "--name VALUE" / "--name=VALUE".
-struct Option
-{
-    QString name; // without the leading "--"
-    bool takesValue = false;
-
-    static Option flag(const char* name) { return {QString::fromLatin1(name), false}; }
-    static Option valued(const char* name) { return {QString::fromLatin1(name), true}; }
-};
-
-// What the parser made of a sub-command's arguments.
-class Arguments
-{
-public:
-    QStringList positional;
-    bool helpAsked = false;
-
-    bool flag(const QString& name) const { return m_flags.contains(name); }
-    // A value option given at least once.
-    bool has(const QString& name) const { return m_values.contains(name); }
-    // The last value given to an option ("" when it was not given).
-    QString value(const QString& name) const;
-    // Every value given to a repeatable option, in order.
-    QStringList values(const QString& name) const { return m_values.value(name); }
-
-    void setFlag(const QString& name) { m_flags.insert(name); }
-    void addValue(const QString& name, const QString& value) { m_values[name].append(value); }
-
-private:
-    QSet<QString> m_flags;
-    QMap<QString, QStringList> m_values;
-};
-
-// Parses a sub-command's arguments: "--" ends the options, "--help" and "-h" ask for help, any
-// other argument is an operand. An unknown option, a flag given a value and a value option
-// without one are refused with *error set.
-std::optional<Arguments> parseArguments(const QStringList& args, const QList<Option>& options,
-                                        QString* error);
+using Option = CommandOption;
+using Arguments = CommandArguments;
 
 class CommandFamily;
 

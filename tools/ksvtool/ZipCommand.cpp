@@ -229,9 +229,9 @@ int runUnsfx(const Arguments& p, const CommandFamily&)
 int runCopy(const Arguments& p, const CommandFamily&)
 {
     ksv::ZipMaster zip;
-    const int result = zip.CopyFile(p.positional[0], p.positional[1]);
-    standardOutput() << result << '\n';
-    return result == 0 ? ksv::tool::Success : ksv::tool::Failed;
+    const ksv::CopyResult result = zip.CopyFile(p.positional[0], p.positional[1]);
+    standardOutput() << static_cast<int>(result) << '\n';
+    return result == ksv::CopyResult::Ok ? ksv::tool::Success : ksv::tool::Failed;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "OldArchivePurge.h"
 
+#include "DosMask.h"
 #include "NativePath.h"
 #include "PackagePaths.h"
 #include "RunnerTexts.h"
-#include "WildcardMask.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -90,7 +90,7 @@ QStringList OldArchivePurge::planPurge(const QString& folder, const QString& arc
         return plan;
     log(purgeSearchLine(maxfile, folder, mask));
 
-    const WildcardMask matcher(mask);
+    const DosMask matcher(mask);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     struct Dated

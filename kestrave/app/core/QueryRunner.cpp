@@ -127,7 +127,7 @@ public:
         m_runner.m_query.options.dest = destination;
         m_runner.m_view.showDestination(destination);
     }
-    int copyFile(const QString& source, const QString& target) override
+    CopyResult copyFile(const QString& source, const QString& target) override
     {
         const CompressingScope busy(m_runner.m_compressing);
         return m_runner.m_zip.CopyFile(source, target);

@@ -1,6 +1,7 @@
 #include "RunnerStartup.h"
 
 #include "AtomicFile.h"
+#include "DosMask.h"
 #include "RunLog.h"
 #include "RunnerConstants.h"
 #include "RunnerTexts.h"
@@ -26,13 +27,10 @@ int removeWorkLeftovers(const RunnerPaths& paths)
     if (!WorkFolderPresence::joinAlone(paths.workFolder))
         return removed;
     QDir dir(paths.workFolder);
-    // Windows masks: "ZipTmp*.*" also matches names without a dot.
-    QString mask = RunnerConstants::workLeftoverMask();
-    if (mask.endsWith(QLatin1String("*.*")))
-        mask.chop(2);
-    const QStringList names = dir.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System);
+    const DosMask leftover(RunnerConstants::workLeftoverMask()); // also "ZipTmp2", without a dot
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (QFile::remove(dir.filePath(name)))
+        if (leftover.matches(name) && QFile::remove(dir.filePath(name)))
             ++removed;
     }
     return removed;

@@ -70,21 +70,6 @@ KeyCommand commandForKey(int key, Qt::KeyboardModifiers shift)
     }
 }
 
-bool pathCharacterAllowed(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u == 8 || u == 13 || u == 10)
-        return true;
-    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
-        return true;
-    return QStringLiteral(" !#$&*-.:@\\_~").contains(c);
-}
-
-QChar filterPathCharacter(QChar c)
-{
-    return pathCharacterAllowed(c) ? c : QChar(RefusedPathCharacter);
-}
-
 bool mentionsQueryFile(const QStringList& arguments)
 {
     return arguments.value(0).toUpper().contains(QLatin1String(".KSV"));

@@ -31,12 +31,6 @@ enum class KeyCommand
 // (none, Shift, Ctrl, or Alt together with another) uses the plain ones.
 KeyCommand commandForKey(int key, Qt::KeyboardModifiers shift);
 
-// The path combo accepts backspace, Enter, space, "!#$&*-.:@_~\", digits and ASCII letters.
-bool pathCharacterAllowed(QChar c);
-// What a refused character becomes: a control character that the field does not insert.
-inline constexpr char16_t RefusedPathCharacter = 15;
-QChar filterPathCharacter(QChar c);
-
 // The first argument, upper-cased, contains ".KSV" (the run was a query file).
 bool mentionsQueryFile(const QStringList& arguments);
 // The first argument's extension, upper-cased, is exactly ".KSV".

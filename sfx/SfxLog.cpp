@@ -1,0 +1,7 @@
+#include "SfxLog.h"
+
+namespace ksv {
+
+Q_LOGGING_CATEGORY(lcSfx, "ksv.sfx", QtWarningMsg)
+
+} // namespace ksv
