@@ -325,4 +325,19 @@ bool IniDocument::removeSection(const QString& section)
     return removed;
 }
 
+bool IniDocument::renameSection(const QString& section, const QString& newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty() || hasLineBreak(name) || name.contains(QLatin1Char(']')))
+        return false;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return false;
+    Line& line = m_lines[header];
+    line.name = name;
+    line.text = QLatin1Char('[') + name + QLatin1Char(']');
+    line.unchanged = false;
+    return true;
+}
+
 } // namespace ksv

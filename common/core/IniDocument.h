@@ -60,6 +60,9 @@ public:
     bool removeKey(const QString& section, const QString& key);
     // Removes every section of that name with its lines; true when something was removed.
     bool removeSection(const QString& section);
+    // Gives the first section of that name a new name, in place: its lines and its position in
+    // the file stay. False when there is no such section or the new name cannot be written.
+    bool renameSection(const QString& section, const QString& newName);
 
     // Strict decimal integer: optional sign, digits, surrounding blanks; nullopt-like false otherwise.
     static bool parseInteger(const QString& text, int* out);
