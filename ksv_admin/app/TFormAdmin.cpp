@@ -23,15 +23,19 @@ namespace ksv {
 
 namespace {
 
-// The "Off: ..." line under a box: smaller, in the disabled text colour, indented like the text
-// of the box.
+// The "Off: ..." line under a box, indented like the text of the box.
 QLabel* explanation(const QString& text, QWidget* parent, int indent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setContentsMargins(indent, 0, 0, 4);
+    // Between the text colour and the background: quieter than the box's own text, still easy to read.
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Disabled, QPalette::WindowText));
+    const QColor ink = palette.color(QPalette::WindowText);
+    const QColor back = palette.color(QPalette::Window);
+    palette.setColor(QPalette::WindowText,
+                     QColor((ink.red() * 2 + back.red()) / 3, (ink.green() * 2 + back.green()) / 3,
+                            (ink.blue() * 2 + back.blue()) / 3));
     label->setPalette(palette);
     return label;
 }
@@ -120,8 +124,7 @@ TFormAdmin::TFormAdmin(QString settingsPath, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Wrapped texts take the width of the boxes, not the whole screen.
-    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
-    intro->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    intro->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
 
     connect(BtSave, &QPushButton::clicked, this, &TFormAdmin::BtSaveClick);
     // Enter in a password field saves, as the default button would in a dialog.

@@ -26,5 +26,7 @@ int main(int argc, char* argv[])
     }
     ksv::TFormAdmin form(settings);
     form.show();
+    // After the password question the window takes the keyboard, so its mnemonics work at once.
+    form.activateWindow();
     return QApplication::exec();
 }
