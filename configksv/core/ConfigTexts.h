@@ -170,6 +170,60 @@ inline QString chooseTarget()
     return QStringLiteral("Specify a unit/path storage for your zip files");
 }
 
+// Hints: a short part, a bar and a long part (the status bar shows the long one).
+inline QString listHint()
+{
+    return QStringLiteral("|The numbered queries: kestrave N runs query N, kestrave TOUS runs them all.");
+}
+inline QString dataHint()
+{
+    return QStringLiteral("|Folder of the data to save (C:\\Documents).");
+}
+inline QString filterHint()
+{
+    return QStringLiteral("|Files of the folder to save (*.* for all, *.doc).");
+}
+inline QString compressionHint()
+{
+    return QStringLiteral("| 1= Very fast 9= Slow.");
+}
+inline QString maxZipHint()
+{
+    return QStringLiteral("Max number of dated archive on medium.");
+}
+inline QString updateHint()
+{
+    return QStringLiteral("|keep an ZIP file copy on hard disk for easy update.");
+}
+inline QString sfxOptionsHint()
+{
+    return QStringLiteral("Advanced SFX options for self-extracting files creation.");
+}
+inline QString targetHint()
+{
+    return QStringLiteral("|Archives storage drive unit (+- directory).");
+}
+inline QString ejectHint()
+{
+    return QStringLiteral("|Medium ejection at the end of Data Saving process.");
+}
+inline QString autoCloseHint()
+{
+    return QStringLiteral("|AutoClose KESTRAVE programm if not error occur.");
+}
+inline QString closeWindowsHint()
+{
+    return QStringLiteral("|Close Windows OS at the end of DataSaving process.");
+}
+inline QString browseDataHint()
+{
+    return QStringLiteral("|Choose the folder of the data to save");
+}
+inline QString browseTargetHint()
+{
+    return QStringLiteral("|Specify a unit/path storage for your zip files");
+}
+
 // Questions and messages.
 inline QString numberRange()
 {
