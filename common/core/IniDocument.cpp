@@ -249,18 +249,38 @@ QStringList IniDocument::rawSectionLines(const QString& section) const
     return out;
 }
 
-bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+namespace {
+
+bool badSectionName(const QString& s)
 {
-    const QString s = section.trimmed();
-    const QString k = key.trimmed();
-    if (s.isEmpty() || k.isEmpty() || hasLineBreak(s) || hasLineBreak(k) || s.contains(QLatin1Char(']')) ||
-        k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('[')))
-        return false;
+    return s.isEmpty() || hasLineBreak(s) || s.contains(QLatin1Char(']'));
+}
+
+bool badKeyName(const QString& k)
+{
+    return k.isEmpty() || hasLineBreak(k) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) ||
+           k.startsWith(QLatin1Char('['));
+}
+
+// A value on one line, without surrounding blanks.
+QString flatValue(const QString& value)
+{
     QString v = value;
     v.replace(QLatin1String("\r\n"), QLatin1String(" "));
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    v = v.trimmed();
+    return v.trimmed();
+}
+
+} // namespace
+
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (badSectionName(s) || badKeyName(k))
+        return false;
+    const QString v = flatValue(value);
 
     const qsizetype existing = findKey(s, k);
     if (existing >= 0) {
@@ -325,10 +345,72 @@ bool IniDocument::removeSection(const QString& section)
     return removed;
 }
 
+bool IniDocument::replaceSection(const QString& section, const QList<QPair<QString, QString>>& lines)
+{
+    const QString s = section.trimmed();
+    if (badSectionName(s))
+        return false;
+    if (lines.isEmpty()) {
+        removeSection(s);
+        return true;
+    }
+    QList<Line> keys;
+    keys.reserve(lines.size());
+    for (const auto& [key, value] : lines) {
+        Line line;
+        line.kind = Kind::Key;
+        line.name = key.trimmed();
+        if (badKeyName(line.name))
+            return false;
+        line.value = flatValue(value);
+        line.text = line.name + QLatin1Char('=') + line.value;
+        keys.append(std::move(line));
+    }
+
+    QList<Line> out;
+    out.reserve(m_lines.size() + keys.size());
+    bool placed = false;
+    bool skipping = false;
+    // Blank lines at the end of a replaced section stay, so it remains apart from the next one.
+    QList<Line> trailingBlanks;
+    for (Line& l : m_lines) {
+        if (l.kind == Kind::Section) {
+            if (skipping)
+                out.append(trailingBlanks);
+            trailingBlanks.clear();
+            skipping = sameName(l.name, s);
+            if (skipping && !placed) {
+                out.append(std::move(l));
+                out.append(keys);
+                placed = true;
+                continue;
+            }
+        }
+        if (!skipping)
+            out.append(std::move(l));
+        else if (l.text.trimmed().isEmpty())
+            trailingBlanks.append(std::move(l));
+        else
+            trailingBlanks.clear();
+    }
+    if (skipping)
+        out.append(trailingBlanks);
+    if (!placed) {
+        Line head;
+        head.kind = Kind::Section;
+        head.name = s;
+        head.text = QLatin1Char('[') + s + QLatin1Char(']');
+        out.append(head);
+        out.append(keys);
+    }
+    m_lines = std::move(out);
+    return true;
+}
+
 bool IniDocument::renameSection(const QString& section, const QString& newName)
 {
     const QString name = newName.trimmed();
-    if (name.isEmpty() || hasLineBreak(name) || name.contains(QLatin1Char(']')))
+    if (badSectionName(name))
         return false;
     const qsizetype header = findSection(section);
     if (header < 0)

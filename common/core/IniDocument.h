@@ -60,6 +60,13 @@ public:
     bool removeKey(const QString& section, const QString& key);
     // Removes every section of that name with its lines; true when something was removed.
     bool removeSection(const QString& section);
+    // Replaces the keys of a section with these key=value lines, in this order: the section
+    // keeps the place of its first occurrence (further occurrences are removed), its comments go
+    // with its old keys, the blank lines at its end stay; a missing section is added at the end;
+    // no lines at all remove the section. Costs one pass
+    // over the document, however many lines are written. False, and nothing changed, when a
+    // name cannot be written (the rules of setValue).
+    bool replaceSection(const QString& section, const QList<QPair<QString, QString>>& lines);
     // Gives the first section of that name a new name, in place: its lines and its position in
     // the file stay. False when there is no such section or the new name cannot be written.
     bool renameSection(const QString& section, const QString& newName);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CommandLauncher.h"
+#include "DesktopEntry.h"
 #include "IniDocument.h"
 #include "NativePath.h"
 #include "PackagePaths.h"
@@ -29,32 +30,6 @@ QString kestraveExecutable()
     return exe;
 }
 
-// An argument of the Exec key: quoted, with the characters the desktop-entry format reserves
-// escaped, and then escaped once more as a string value.
-QString execArgument(const QString& arg)
-{
-    QString quoted;
-    for (const QChar c : arg) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    quoted.replace(QLatin1Char('%'), QLatin1String("%%"));
-    return quoted;
-}
-
-// A value of a string key: one line, backslashes escaped.
-QString entryValue(const QString& text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    v.replace(QLatin1Char('\n'), QLatin1String(" "));
-    v.replace(QLatin1Char('\r'), QLatin1String(" "));
-    return v;
-}
-
 QString safeFileName(const QString& text)
 {
     QString out;
@@ -78,14 +53,14 @@ bool writeLauncher(const QString& folder, const Launcher& l)
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Version=1.0\n");
-    text += QStringLiteral("Name=") + entryValue(l.name) + QLatin1Char('\n');
+    text += QStringLiteral("Name=") + DesktopEntry::stringValue(l.name) + QLatin1Char('\n');
     if (!l.comment.isEmpty())
-        text += QStringLiteral("Comment=") + entryValue(l.comment) + QLatin1Char('\n');
-    text += QStringLiteral("Exec=") + execArgument(kestraveExecutable()) + QLatin1Char(' ') +
-            execArgument(l.argument) + QLatin1Char('\n');
+        text += QStringLiteral("Comment=") + DesktopEntry::stringValue(l.comment) + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + DesktopEntry::execArgument(kestraveExecutable()) + QLatin1Char(' ') +
+            DesktopEntry::execArgument(l.argument) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("Categories=Utility;Archiving;\n");
-    text += kMarkerKey + QLatin1Char('=') + entryValue(l.argument) + QLatin1Char('\n');
+    text += kMarkerKey + QLatin1Char('=') + DesktopEntry::stringValue(l.argument) + QLatin1Char('\n');
 
     const QString path = folder + QLatin1Char('/') + l.fileName;
     if (!AtomicFile::writeFile(path, text.toUtf8()))

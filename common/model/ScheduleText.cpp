@@ -185,6 +185,56 @@ const QStringList& dayOfMonthTexts()
     return texts;
 }
 
+QString describeSchedule(const Schedule& s)
+{
+    static const char* const names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                        "Friday", "Saturday", "Sunday"};
+    QStringList parts{s.active ? QStringLiteral("active") : QStringLiteral("inactive")};
+    switch (s.days) {
+    case ScheduleDays::EveryDay:
+        parts << QStringLiteral("every day");
+        break;
+    case ScheduleDays::Weekdays: {
+        QStringList days;
+        for (int d = 0; d < 7; ++d) {
+            if (s.weekdays[d])
+                days << QLatin1String(names[d]);
+        }
+        if (days.isEmpty())
+            parts << QStringLiteral("on no day of the week");
+        else if (days.size() == 1)
+            parts << QStringLiteral("on ") + days.first();
+        else
+            parts << QStringLiteral("on ") + days.mid(0, days.size() - 1).join(QStringLiteral(", ")) +
+                         QStringLiteral(" and ") + days.last();
+        break;
+    }
+    case ScheduleDays::DayOfMonth:
+        parts << QStringLiteral("on the ") + dayOfMonthTexts().value(s.dayOfMonth - 1).simplified();
+        break;
+    case ScheduleDays::None:
+        parts << QStringLiteral("on no day");
+        break;
+    }
+    switch (s.times) {
+    case ScheduleTimes::OnceAt:
+        parts << QStringLiteral("once at ") + clockText(s.onceAt);
+        break;
+    case ScheduleTimes::Each:
+        parts << QStringLiteral("every ") + clockText(s.interval) + QStringLiteral(" from ") +
+                     clockText(s.windowStart) + QStringLiteral(" to ") + clockText(s.windowEnd);
+        break;
+    case ScheduleTimes::None:
+        parts << QStringLiteral("at no time");
+        break;
+    }
+    if (s.background)
+        parts << QStringLiteral("in the background");
+    if (s.waitEnd)
+        parts << QStringLiteral("waiting for the end");
+    return parts.join(QStringLiteral(", "));
+}
+
 QStringList updateSchedulerList(QStringList list, const QString& text, const QString& queryFile,
                                 bool scheduled)
 {

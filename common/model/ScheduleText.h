@@ -98,6 +98,10 @@ QString scheduleQueryFile(const QString& text);
 // The 44 entries of the day-of-month list, in order (position 1 first).
 const QStringList& dayOfMonthTexts();
 
+// The schedule in words, for people: "active, on Monday and Friday, once at 07:30",
+// "inactive, on the Last day of the month, every 01:15 from 08:00 to 18:30, in the background".
+QString describeSchedule(const Schedule& schedule);
+
 // Upkeep of the scheduler list after a query file was saved: `list` as read from n0, n1, ...;
 // `text` the query's fresh schedule text; `scheduled` whether its schedule box is ticked. An entry
 // belongs to the query when the text right of its first ":\" equals the query file without its

@@ -183,6 +183,16 @@ bool ExploSettings::save(IniFile& settings) const
     });
 }
 
+QString GeneralSettings::startMenuShortcutFolder() const
+{
+    return AppendSlash(DossierDemarrer() + lnkstart);
+}
+
+QString GeneralSettings::otherShortcutFolder() const
+{
+    return AppendSlash(lnkother);
+}
+
 namespace Settings {
 
 QString settingsFilePath()

@@ -35,6 +35,11 @@ struct GeneralSettings
 
     static GeneralSettings load(const IniDocument& settings);
     static GeneralSettings load(const IniFile& settings);
+
+    // The two folders of query shortcuts, with a trailing separator: the Start-menu programs
+    // folder + lnkstart, and lnkother.
+    QString startMenuShortcutFolder() const;
+    QString otherShortcutFolder() const;
 };
 
 // The built-in digest that, like an empty value, means "no administrator password".

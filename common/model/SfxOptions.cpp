@@ -38,21 +38,22 @@ SfxOptions SfxOptions::load(const IniDocument& query, const QString& section)
 
 void SfxOptions::save(IniDocument& query, const QString& section) const
 {
+    // The order in which a new query file gets the keys.
     const auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
-    query.setValue(section, Q::chglst, b(chglst));
-    query.setValue(section, Q::autorun, b(autorun));
+    query.setValue(section, Q::spath, spath.contains(TempDirUserText) ? TempDirMarker : spath);
+    if (runfile)
+        query.setValue(section, Q::scmd, scmd);
     query.setValue(section, Q::msgsfx, b(msgsfx));
-    query.setValue(section, Q::iboxmsg, iboxmsg);
     query.setValue(section, Q::smsg, smsg);
+    query.setValue(section, Q::iboxmsg, iboxmsg);
     query.setValue(section, Q::stitre, stitre);
     query.setValue(section, Q::iconame, iconame);
     query.setValue(section, Q::icoIndex, QString::number(icoIndex));
-    query.setValue(section, Q::endmsg, b(endmsg));
-    query.setValue(section, Q::spath, spath.contains(TempDirUserText) ? TempDirMarker : spath);
     query.setValue(section, Q::sow, b(sow));
-    if (runfile)
-        query.setValue(section, Q::scmd, scmd);
+    query.setValue(section, Q::endmsg, b(endmsg));
     query.setValue(section, Q::runfile, b(runfile));
+    query.setValue(section, Q::autorun, b(autorun));
+    query.setValue(section, Q::chglst, b(chglst));
 }
 
 } // namespace ksv

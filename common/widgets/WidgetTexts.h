@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The texts of the package's small widgets, in one place.
 namespace ksv::WidgetTexts {
@@ -102,6 +103,86 @@ inline QString sfxIcon()
 inline QString sfxIconIndex()
 {
     return QStringLiteral("Icon index:");
+}
+
+// The automation schedule group
+inline QString scheduleCaption()
+{
+    return QStringLiteral("4. Automation Paramaters ");
+}
+inline QString allDays()
+{
+    return QStringLiteral("All Days ");
+}
+inline QString weekdaysMode()
+{
+    return QStringLiteral("All ");
+}
+inline QString dayOfMonthMode()
+{
+    return QStringLiteral("All  :");
+}
+inline QStringList weekdayNames()
+{
+    return {QStringLiteral("Monday"),  QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+            QStringLiteral("Thusday"), QStringLiteral("Friday"),  QStringLiteral("Saturday"),
+            QStringLiteral("Sunday")};
+}
+inline QString timeCaption()
+{
+    return QStringLiteral(" Time  ");
+}
+inline QString onceAt()
+{
+    return QStringLiteral("Once at :");
+}
+inline QString each()
+{
+    return QStringLiteral("Each :");
+}
+inline QString from()
+{
+    return QStringLiteral("From :");
+}
+inline QString to()
+{
+    return QStringLiteral("to : ");
+}
+inline QString hourUnit()
+{
+    return QStringLiteral("h ");
+}
+inline QString minuteUnit()
+{
+    return QStringLiteral("mn");
+}
+inline QString hourHint()
+{
+    return QStringLiteral("H");
+}
+inline QString firstHourHint()
+{
+    return QStringLiteral("Hours");
+}
+inline QString minuteHint()
+{
+    return QStringLiteral("Mn");
+}
+inline QString activated()
+{
+    return QStringLiteral("Activated");
+}
+inline QString background()
+{
+    return QStringLiteral("BackGround task");
+}
+inline QString backgroundHint()
+{
+    return QStringLiteral("|Run Data Saving but only a small information showed on taskbar.");
+}
+inline QString waitEnd()
+{
+    return QStringLiteral("Wait end");
 }
 
 } // namespace ksv::WidgetTexts

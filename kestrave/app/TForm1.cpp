@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "AdminPassword.h"
+#include "BlinkingLabel.h"
 #include "Clock.h"
 #include "ComboHistoryAdapter.h"
 #include "Dialogs.h"
@@ -9,6 +10,7 @@
 #include "Drives.h"
 #include "FormatDialog.h"
 #include "FreeSpaceCaption.h"
+#include "HemisphereButton.h"
 #include "IniFile.h"
 #include "NativePath.h"
 #include "PackageFiles.h"
@@ -16,6 +18,7 @@
 #include "PackagePaths.h"
 #include "PackageStrings.h"
 #include "PackageSystem.h"
+#include "PathLabel.h"
 #include "PlatformEnvironment.h"
 #include "ProgramFolder.h"
 #include "QueryRunner.h"
@@ -31,9 +34,6 @@
 #include "TPassAdmini.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
-#include "widgets/PathLabel.h"
 #include "widgets/SplitterBar.h"
 
 #include <QAction>

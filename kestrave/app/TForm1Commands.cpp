@@ -3,12 +3,14 @@
 // handlers ask, show and log.
 #include "TForm1.h"
 
+#include "BlinkingLabel.h"
 #include "Clock.h"
 #include "ComboHistoryAdapter.h"
 #include "Dialogs.h"
 #include "Drives.h"
 #include "FormatDialog.h"
 #include "HelpWindow.h"
+#include "HemisphereButton.h"
 #include "IniFile.h"
 #include "PackageLaunchers.h"
 #include "PackagePaths.h"
@@ -21,8 +23,6 @@
 #include "TFormPswIni.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
 
 #include <QAction>
 #include <QCheckBox>

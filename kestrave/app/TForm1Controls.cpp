@@ -1,10 +1,10 @@
 #include "TForm1Controls.h"
 
+#include "BlinkingLabel.h"
+#include "HemisphereButton.h"
+#include "HintTimingStyle.h"
+#include "PathLabel.h"
 #include "RunnerTexts.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
-#include "widgets/HintTimingStyle.h"
-#include "widgets/PathLabel.h"
 #include "widgets/SplitterBar.h"
 
 #include <QAction>

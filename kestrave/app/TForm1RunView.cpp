@@ -1,12 +1,12 @@
 #include "TForm1RunView.h"
 
+#include "BlinkingLabel.h"
 #include "CurrentQuery.h"
 #include "CustomIcon.h"
+#include "PathLabel.h"
 #include "RunnerTexts.h"
 #include "SpanWindow.h"
 #include "TForm1.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/PathLabel.h"
 
 #include <QApplication>
 #include <QBuffer>

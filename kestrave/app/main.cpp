@@ -2,10 +2,10 @@
 
 #include "Dialogs.h"
 #include "Drives.h"
+#include "HintTimingStyle.h"
 #include "QtDialogs.h"
 #include "RunnerConstants.h"
 #include "WriteFailures.h"
-#include "widgets/HintTimingStyle.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -68,6 +68,8 @@ private slots:
     void writeRefusesBadNamesAndFlattensLineBreaks();
     void deleteKeyAndEraseSection();
     void renameSectionKeepsItsLinesAndPlace();
+    void replaceSection_data();
+    void replaceSection();
     void deleteOnMissingFileCreatesNothing();
     void unreadableFileIsNeverReplaced();
     void encodings_data();
@@ -306,6 +308,40 @@ void TestIniFile::renameSectionKeepsItsLinesAndPlace()
     QVERIFY(!doc.renameSection(QStringLiteral("8"), QStringLiteral("  ")));
     QVERIFY(!doc.renameSection(QStringLiteral("8"), QStringLiteral("a\nb")));
     QCOMPARE(doc.sections(), (QStringList{QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("7")}));
+}
+
+void TestIniFile::replaceSection_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    using Lines = QList<QPair<QString, QString>>;
+    QTest::addColumn<Lines>("lines");
+    const Lines two{{QStringLiteral("1"), QStringLiteral("C:\\a")},
+                    {QStringLiteral("2"), QStringLiteral(" b ")}};
+
+    QTest::newRow("in place, blank line kept")
+        << QByteArray("[divers]\r\narch=x\r\n[ADD]\r\n; old\r\n1=old\r\n7=gone\r\n\r\n[exc]\r\n1=e\r\n")
+        << QByteArray("[divers]\r\narch=x\r\n[ADD]\r\n1=C:\\a\r\n2=b\r\n\r\n[exc]\r\n1=e\r\n") << two;
+    QTest::newRow("second occurrence removed") << QByteArray("[add]\n1=a\n[x]\nk=v\n[add]\n2=b\n")
+                                               << QByteArray("[add]\n1=C:\\a\n2=b\n[x]\nk=v\n") << two;
+    QTest::newRow("missing section added at the end")
+        << QByteArray("[x]\r\nk=v\r\n") << QByteArray("[x]\r\nk=v\r\n[add]\r\n1=C:\\a\r\n2=b\r\n") << two;
+    QTest::newRow("no lines remove it")
+        << QByteArray("[add]\r\n1=a\r\n[x]\r\nk=v\r\n") << QByteArray("[x]\r\nk=v\r\n") << Lines{};
+}
+
+void TestIniFile::replaceSection()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    using Lines = QList<QPair<QString, QString>>;
+    QFETCH(Lines, lines);
+    ksv::IniDocument doc = ksv::IniDocument::fromBytes(before);
+    QVERIFY(doc.replaceSection(QStringLiteral("add"), lines));
+    QCOMPARE(doc.toBytes(), after);
+    // A name that cannot be written changes nothing.
+    QVERIFY(!doc.replaceSection(QStringLiteral("add"), {{QStringLiteral("a=b"), QStringLiteral("1")}}));
+    QCOMPARE(doc.toBytes(), after);
 }
 
 void TestIniFile::deleteOnMissingFileCreatesNothing()

@@ -2,7 +2,9 @@
 // keys in each shift state, the administrator's restrictions, the path combo (key filter, Enter,
 // folder creation, history, free-space label, splitter), the menu toggles, automatic launch with
 // the scheduler running, the companion programs, the about box and help.
+#include "BlinkingLabel.h"
 #include "HelpWindow.h"
+#include "HemisphereButton.h"
 #include "IniFile.h"
 #include "PermanentPassword.h"
 #include "PlatformEnvironment.h"
@@ -12,8 +14,6 @@
 #include "TFormCut.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
 #include "widgets/SplitterBar.h"
 
 #include "support/DriveTable.h"

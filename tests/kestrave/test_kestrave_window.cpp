@@ -1,7 +1,10 @@
 // The main window's no-argument start, in process on the offscreen platform: the welcome view,
 // the administrator password, the defaults without a settings file, and the auto close.
 #include "AdminPassword.h"
+#include "BlinkingLabel.h"
+#include "HemisphereButton.h"
 #include "IniFile.h"
+#include "PathLabel.h"
 #include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
@@ -9,9 +12,6 @@
 #include "support/DriveTable.h"
 #include "support/Files.h"
 #include "support/Sandbox.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
-#include "widgets/PathLabel.h"
 
 #include <QAction>
 #include <QCheckBox>

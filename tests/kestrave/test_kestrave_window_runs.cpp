@@ -1,13 +1,13 @@
 // Query runs inside the main window (offscreen): what the window shows at the end of a run,
 // the zip component's messages, the choice among several application folders, and quitting
 // during a compression.
+#include "BlinkingLabel.h"
 #include "IniFile.h"
+#include "PathLabel.h"
 #include "PlatformEnvironment.h"
 #include "QueryRunner.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/PathLabel.h"
 
 #include "support/DriveTable.h"
 #include "support/Files.h"

@@ -2,13 +2,13 @@
 // and read back by the runner's main window; the administrator password set, changed and removed
 // as the runner checks it; a wrong current password refused, also by the real executable.
 #include "AdminPassword.h"
+#include "BlinkingLabel.h"
+#include "HemisphereButton.h"
 #include "IniFile.h"
 #include "Settings.h"
 #include "TForm1.h"
 #include "TFormAdmin.h"
 #include "WindowCommands.h"
-#include "widgets/BlinkingLabel.h"
-#include "widgets/HemisphereButton.h"
 
 #include "support/DriveTable.h"
 #include "support/Files.h"

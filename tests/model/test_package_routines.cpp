@@ -1,5 +1,6 @@
 #include "ComboHistory.h"
 #include "IniFile.h"
+#include "KeyFilters.h"
 #include "PackageFiles.h"
 #include "PackageLaunchers.h"
 #include "PackagePaths.h"
@@ -45,6 +46,7 @@ private slots:
     void stringRoutines();
     void predicates_data();
     void predicates();
+    void nameKeyFilter();
     void pathRoutines_data();
     void pathRoutines();
     void longPathName();
@@ -202,6 +204,25 @@ void TestPackageRoutines::predicates()
     QFETCH(bool, directory);
     QCOMPARE(IsStringNumber(text), number);
     QCOMPARE(IsStringGoodForDirectory(text), directory);
+}
+
+void TestPackageRoutines::nameKeyFilter()
+{
+    // Every character that passes, and a sample of those that do not.
+    const QString allowed = QStringLiteral("\b\r !#$&*-.0123456789:@ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_"
+                                           "abcdefghijklmnopqrstuvwxyz~");
+    for (int u = 0; u < 0x3000; ++u) {
+        const QChar c(u);
+        const QChar expected = allowed.contains(c) ? c : QChar(KeyFilters::Refused);
+        QVERIFY2(KeyFilters::nameKey(c) == expected, qPrintable(QString::number(u)));
+    }
+    QCOMPARE(KeyFilters::nameKey(QChar(0x16)), QChar(15)); // Ctrl+V
+    QCOMPARE(KeyFilters::nameKey(QChar(3)), QChar(15));    // Ctrl+C
+    QVERIFY(KeyFilters::nameText(QStringLiteral("C:\\My Backups\\")));
+    QVERIFY(!KeyFilters::nameText(QStringLiteral("C:/x")));
+    QVERIFY(!KeyFilters::nameText(QStringLiteral("a?b")));
+    QVERIFY(!KeyFilters::nameText(QStringLiteral("caf\u00e9")));
+    QVERIFY(!KeyFilters::nameText(QStringLiteral("a\rb")));
 }
 
 void TestPackageRoutines::pathRoutines_data()

@@ -34,6 +34,8 @@ private slots:
     void decode_data();
     void decode();
     void dayOfMonthTexts();
+    void inWords_data();
+    void inWords();
     void schedulerList_data();
     void schedulerList();
 };
@@ -239,6 +241,44 @@ void TestScheduleText::dayOfMonthTexts()
     QCOMPARE(t[36], QStringLiteral("First Sunday  of the month"));
     QCOMPARE(t[37], QStringLiteral("Last Monday of the month"));
     QCOMPARE(t[43], QStringLiteral("Last Sunday of the month"));
+}
+
+void TestScheduleText::inWords_data()
+{
+    QTest::addColumn<Schedule>("schedule");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("defaults") << Schedule{} << QStringLiteral("active, every day, once at 00:00");
+    Schedule weekdays;
+    weekdays.days = ScheduleDays::Weekdays;
+    weekdays.weekdays = {true, false, true, false, true, false, false};
+    weekdays.active = false;
+    weekdays.waitEnd = true;
+    QTest::newRow("weekdays") << weekdays
+                              << QStringLiteral("inactive, on Monday, Wednesday and Friday, once at 00:00, "
+                                                "waiting for the end");
+    Schedule month;
+    month.days = ScheduleDays::DayOfMonth;
+    month.dayOfMonth = 37;
+    month.times = ScheduleTimes::Each;
+    month.windowStart = {8, 0};
+    month.windowEnd = {18, 30};
+    month.interval = {1, 15};
+    month.background = true;
+    QTest::newRow("day of month, each")
+        << month
+        << QStringLiteral("active, on the First Sunday of the month, every 01:15 from 08:00 to 18:30, in the "
+                          "background");
+    Schedule none;
+    none.days = ScheduleDays::None;
+    none.times = ScheduleTimes::None;
+    QTest::newRow("unknown letters") << none << QStringLiteral("active, on no day, at no time");
+}
+
+void TestScheduleText::inWords()
+{
+    QFETCH(Schedule, schedule);
+    QFETCH(QString, words);
+    QCOMPARE(describeSchedule(schedule), words);
 }
 
 void TestScheduleText::schedulerList_data()

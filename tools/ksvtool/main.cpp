@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
 #ifdef KSV_HAVE_CONTAINER
         &containerCommands(),
 #endif
+        &scheduleCommands(),
+        &queryCommands(),
     };
     return ksv::tool::runTool(families, QCoreApplication::arguments().mid(1));
 }

@@ -12,6 +12,17 @@ class PathLabel : public QLabel
 public:
     explicit PathLabel(Qt::TextElideMode mode, QWidget* parent = nullptr);
 
+    // Shortens a path that does not fit at its "\" boundaries, keeping the drive and the last
+    // components ("C:\...\Backups\0703Daily.zip"); a last component that alone does not fit
+    // is shortened with the label's mode.
+    void setShortenAtSeparators(bool on)
+    {
+        m_atSeparators = on;
+        update();
+    }
+    // The text as drawn in a width.
+    QString shownText(int width) const;
+
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -20,6 +31,7 @@ protected:
 
 private:
     Qt::TextElideMode m_mode;
+    bool m_atSeparators = false;
 };
 
 } // namespace ksv

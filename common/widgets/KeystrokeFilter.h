@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace ksv {
+
+// Applies the name filter (KeyFilters::nameKey) to a field: an archive name or a target path.
+// A refused keystroke (other punctuation, characters above 127, control keys such as Ctrl+C and
+// Ctrl+V) is swallowed; editing keys without a character (arrows, Delete, Home) keep their work.
+// Text that arrives without a keystroke (a paste from the context menu, the middle button, a
+// drop) loses the refused characters it brought. Enter is reported as entered() and goes no
+// further. Text set from code is left as it is.
+class KeystrokeFilter : public QObject
+{
+    Q_OBJECT
+public:
+    // field: a QLineEdit or an editable QComboBox. The filter belongs to the field.
+    static KeystrokeFilter* install(QWidget* field);
+
+signals:
+    void entered();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeystrokeFilter(QWidget* field, QLineEdit* edit);
+    void onTextEdited(const QString& text);
+
+    QLineEdit* m_edit;
+    QString m_before;
+};
+
+} // namespace ksv
