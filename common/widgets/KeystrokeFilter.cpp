@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace ksv {
 
-KeystrokeFilter* KeystrokeFilter::install(QWidget* field)
+KeystrokeFilter* KeystrokeFilter::install(QWidget* field, const QString& alsoAllowed)
 {
     QLineEdit* edit = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
@@ -17,10 +19,11 @@ KeystrokeFilter* KeystrokeFilter::install(QWidget* field)
     }
     if (!edit)
         return nullptr;
-    return new KeystrokeFilter(field, edit);
+    return new KeystrokeFilter(field, edit, alsoAllowed);
 }
 
-KeystrokeFilter::KeystrokeFilter(QWidget* field, QLineEdit* edit) : QObject(field), m_edit(edit)
+KeystrokeFilter::KeystrokeFilter(QWidget* field, QLineEdit* edit, const QString& alsoAllowed)
+    : QObject(field), m_edit(edit), m_alsoAllowed(alsoAllowed)
 {
     // A keyboard's keys reach a focused combo box itself, not its line edit: watch both.
     field->installEventFilter(this);
@@ -52,15 +55,20 @@ bool KeystrokeFilter::eventFilter(QObject* watched, QEvent* event)
         !key->text().isEmpty() && key->key() != Qt::Key_Backspace)
         return true;
     for (const QChar c : key->text()) {
-        if (KeyFilters::nameKey(c) == QChar(KeyFilters::Refused))
+        if (!allowed(c))
             return true;
     }
     return false;
 }
 
+bool KeystrokeFilter::allowed(QChar c) const
+{
+    return KeyFilters::nameKey(c) != QChar(KeyFilters::Refused) || m_alsoAllowed.contains(c);
+}
+
 void KeystrokeFilter::onTextEdited(const QString& text)
 {
-    if (KeyFilters::nameText(text)) {
+    if (std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return allowed(c); })) {
         m_before = text;
         return;
     }
@@ -74,7 +82,7 @@ void KeystrokeFilter::onTextEdited(const QString& text)
         ++tail;
     QString inserted;
     for (const QChar c : text.mid(head, text.size() - head - tail)) {
-        if (c.unicode() >= 32 && KeyFilters::nameKey(c) == c)
+        if (c.unicode() >= 32 && allowed(c))
             inserted += c;
     }
     const QString kept = text.left(head) + inserted + text.right(tail);
