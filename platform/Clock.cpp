@@ -28,4 +28,16 @@ qint64 ticks()
     return timer.elapsed();
 }
 
+int secondMs()
+{
+    return PlatformEnvironment::current().secondMs;
+}
+
+int realMs(int ms)
+{
+    if (ms <= 0)
+        return 0;
+    return int(qint64(ms) * secondMs() / 1000);
+}
+
 } // namespace ksv::Clock

@@ -1,6 +1,8 @@
 #include "Dialogs.h"
+#include "PlatformLogging.h"
 
 #include "Drives.h"
+#include "InterfaceThread.h"
 #include "PlatformEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "Transcript.h"
@@ -103,6 +105,10 @@ QString Dialogs::buttonsText(const Buttons& buttons)
 
 Button Dialogs::message(MessageKind kind, const QString& text, const Buttons& buttons, const QString& caption)
 {
+    if (!InterfaceThread::isCurrent()) {
+        qCDebug(lcDialogs) << "question from a worker, carried to the interface thread";
+        return InterfaceThread::call([&] { return message(kind, text, buttons, caption); });
+    }
     const Buttons offered = buttons.isEmpty() ? Buttons{Button::Ok} : buttons;
     Button answer = askMessage(kind, text, offered, caption);
     // An implementation may only answer with an offered button (a closed window, for one,
@@ -110,11 +116,14 @@ Button Dialogs::message(MessageKind kind, const QString& text, const Buttons& bu
     if (!offered.contains(answer))
         answer = safeAnswer(offered);
     Transcript::recordQuestion(messageKindName(kind), buttonsText(offered), text, buttonName(answer));
+    qCDebug(lcDialogs) << messageKindName(kind) << buttonsText(offered) << text << "->" << buttonName(answer);
     return answer;
 }
 
 std::optional<QString> Dialogs::input(const QString& caption, const QString& prompt, const QString& initial)
 {
+    if (!InterfaceThread::isCurrent())
+        return InterfaceThread::call([&] { return input(caption, prompt, initial); });
     const auto answer = askText(TextKind::Input, caption, prompt, initial);
     Transcript::recordQuestion(QStringLiteral("input"), buttonsText(okCancel()), prompt,
                                textAnswer(answer, false));
@@ -123,6 +132,8 @@ std::optional<QString> Dialogs::input(const QString& caption, const QString& pro
 
 std::optional<QString> Dialogs::password(const QString& caption, const QString& prompt)
 {
+    if (!InterfaceThread::isCurrent())
+        return InterfaceThread::call([&] { return password(caption, prompt); });
     const auto answer = askText(TextKind::Password, caption, prompt, {});
     // The transcript never holds a typed password; its length is enough to check a run.
     Transcript::recordQuestion(QStringLiteral("password"), buttonsText(okCancel()), prompt,
@@ -148,6 +159,8 @@ std::optional<QString> Dialogs::chooseFolder(const QString& caption, const QStri
 std::optional<QString> Dialogs::askAndRecordPath(PathKind kind, const QString& caption, const QString& folder,
                                                  const QString& filter)
 {
+    if (!InterfaceThread::isCurrent())
+        return InterfaceThread::call([&] { return askAndRecordPath(kind, caption, folder, filter); });
     const QString startFolder = DosPath::normalise(folder).value_or(QString());
     std::optional<QString> answer = askPath(kind, caption, startFolder, filter);
     QString refusal;
@@ -164,6 +177,8 @@ std::optional<QString> Dialogs::askAndRecordPath(PathKind kind, const QString& c
                                                           : QStringLiteral("folder");
     Transcript::recordQuestion(kindName, buttonsText(okCancel()), caption,
                                answer ? QStringLiteral("path:") + *answer : QStringLiteral("cancel"));
+    qCDebug(lcDialogs) << kindName << caption << "from" << startFolder << "->"
+                       << (answer ? *answer : QStringLiteral("cancel"));
     if (!refusal.isEmpty())
         message(MessageKind::Error, refusal);
     return answer;

@@ -41,6 +41,11 @@ QString messageKindName(MessageKind k); // "information", "warning", "error", "c
 // asking itself to the implementation: real Qt dialogs, or the scripted answers of
 // KESTRAVE_SCRIPT / KESTRAVE_UNATTENDED.
 //
+// A question asked on a worker thread is carried to the interface thread and asked there,
+// whatever the implementation, while the worker waits for the answer: the real dialogs are
+// shown by the thread that owns the windows, and the transcript keeps the order of the
+// questions. The interface thread must be running an event loop then (WorkerJob::exec).
+//
 // Texts may hold "\r" where the system breaks a line; it is shown as a line break.
 class Dialogs
 {

@@ -1,4 +1,5 @@
 #include "DriveServices_linux.h"
+#include "PlatformLogging.h"
 
 #include "Dialogs.h"
 #include "IniFile.h"
@@ -114,6 +115,11 @@ QList<DriveInfo> LinuxDriveServices::drives() const
 
     std::sort(result.begin(), result.end(),
               [](const DriveInfo& a, const DriveInfo& b) { return a.letter < b.letter; });
+    if (lcDrives().isDebugEnabled()) {
+        for (const DriveInfo& d : result)
+            qCDebug(lcDrives) << "drive" << d.letter << "type" << driveTypeName(d.type) << "root" << d.root
+                              << "device" << d.device;
+    }
     return result;
 }
 
@@ -173,7 +179,9 @@ bool LinuxDriveServices::setVolumeLabel(QChar letter, const QString& label)
     const auto info = drive(letter);
     if (!info || info->device.isEmpty() || readOnly(letter))
         return false;
-    return m_udisks.setLabel(info->device, label);
+    const bool done = m_udisks.setLabel(info->device, label);
+    qCDebug(lcDrives) << "label of" << letter << "set to" << label << (done ? "done" : "refused");
+    return done;
 }
 
 bool LinuxDriveServices::eject(QChar letter)
@@ -182,7 +190,9 @@ bool LinuxDriveServices::eject(QChar letter)
     if (!info || info->device.isEmpty() ||
         (info->type != DriveType::Removable && info->type != DriveType::CdRom))
         return false;
-    return m_udisks.eject(info->device);
+    const bool done = m_udisks.eject(info->device);
+    qCDebug(lcDrives) << "eject" << letter << info->device << (done ? "done" : "refused");
+    return done;
 }
 
 int LinuxDriveServices::format(QChar letter)

@@ -1,4 +1,5 @@
 #include "DriveServices_simulated.h"
+#include "PlatformLogging.h"
 
 #include "IniFile.h"
 #include "Transcript.h"
@@ -57,6 +58,11 @@ QList<DriveInfo> SimulatedDriveServices::drives() const
     }
     std::sort(result.begin(), result.end(),
               [](const DriveInfo& a, const DriveInfo& b) { return a.letter < b.letter; });
+    if (lcDrives().isDebugEnabled()) {
+        for (const DriveInfo& d : result)
+            qCDebug(lcDrives) << "simulated drive" << d.letter << "type" << driveTypeName(d.type) << "root"
+                              << d.root;
+    }
     return result;
 }
 
@@ -168,10 +174,13 @@ QString SimulatedDriveServices::volumeLabel(QChar letter) const
 
 bool SimulatedDriveServices::setVolumeLabel(QChar letter, const QString& label)
 {
-    if (!mediumPresent(letter) || readOnly(letter))
+    if (!mediumPresent(letter) || readOnly(letter)) {
+        qCDebug(lcDrives) << "label of" << letter << "refused: no medium or read-only";
         return false;
+    }
     if (!IniFile(m_drivesFile).writeString(sectionOf(letter), QStringLiteral("label"), label))
         return false;
+    qCDebug(lcDrives) << "label of" << letter << "set to" << label;
     Transcript::recordAction(QStringLiteral("label"), driveName(letter) + QLatin1Char(' ') + label);
     return true;
 }

@@ -20,6 +20,7 @@ struct PlatformEnvironment
     QString homeOverride;              // KESTRAVE_HOME: the program folder
     bool ctrlHeld = false;             // KESTRAVE_CTRL=1: the simulated Ctrl key is held
     bool screenSaverActive = true;     // KESTRAVE_SCREENSAVER=0: the simulated screen saver is off at start
+    int secondMs = 1000;               // KESTRAVE_SECOND_MS=1..1000: how long a second of a wait lasts
 
     static const PlatformEnvironment& current();
     static void reload();
@@ -43,6 +44,10 @@ template <typename Lookup> PlatformEnvironment PlatformEnvironment::fromLookup(L
     env.homeOverride = lookup(QStringLiteral("KESTRAVE_HOME"));
     env.ctrlHeld = lookup(QStringLiteral("KESTRAVE_CTRL")).trimmed() == QLatin1String("1");
     env.screenSaverActive = lookup(QStringLiteral("KESTRAVE_SCREENSAVER")).trimmed() != QLatin1String("0");
+    bool secondOk = false;
+    const int second = lookup(QStringLiteral("KESTRAVE_SECOND_MS")).trimmed().toInt(&secondOk);
+    if (secondOk && second >= 1 && second <= 1000)
+        env.secondMs = second;
     return env;
 }
 

@@ -119,10 +119,8 @@ void TFileSearch::walk(const QString& dosFolder, const QString& nativeFolder, co
 
 void TFileSearch::letEventsRun()
 {
-    if (processEvents)
-        processEvents();
-    else
-        QCoreApplication::processEvents();
+    if (afterEntry)
+        afterEntry();
 }
 
 } // namespace ksv

@@ -61,8 +61,9 @@ public:
     // Runs one search over SearchFile, synchronously.
     void Execute();
 
-    // Called after each entry; by default QCoreApplication::processEvents().
-    std::function<void()> processEvents;
+    // Called after each entry, where the caller may set Stop (the search never touches the
+    // event loop: a search that must not block the window runs on a worker).
+    std::function<void()> afterEntry;
 
 private:
     void searchSpecification(const QString& specification);

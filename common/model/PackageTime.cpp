@@ -35,17 +35,9 @@ QString ShowLTime(qint64 T0, qint64 T1)
 
 void delay(int Ms)
 {
-    QDeadlineTimer deadline(Ms < 0 ? 0 : Ms);
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(Ms < 0 ? 0 : Ms));
-        return;
-    }
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const qint64 left = deadline.remainingTime();
-        if (left > 0)
-            QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 5)));
-    }
+    // The pauses belong to work that runs on a worker thread: the window's event loop runs on
+    // meanwhile, so nothing here needs to process events.
+    QThread::msleep(static_cast<unsigned long>(Clock::realMs(Ms)));
 }
 
 } // namespace ksv

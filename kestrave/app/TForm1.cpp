@@ -22,6 +22,7 @@
 #include "PlatformEnvironment.h"
 #include "ProgramFolder.h"
 #include "QueryRunner.h"
+#include "RunViewBridge.h"
 #include "RunnerConstants.h"
 #include "RunnerStartup.h"
 #include "RunnerTexts.h"
@@ -34,6 +35,7 @@
 #include "TPassAdmini.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
+#include "WorkerJob.h"
 #include "widgets/SplitterBar.h"
 
 #include <QAction>
@@ -85,8 +87,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     unitStartup();
     m_ui.build(this);
     m_view = std::make_unique<TForm1RunView>(*this, m_ui);
+    m_bridge = std::make_unique<RunViewBridge>(*m_view);
     m_runner =
-        std::make_unique<QueryRunner>(*m_view, m_state, *m_settings, m_paths, m_arguments.value(0), this);
+        std::make_unique<QueryRunner>(*m_bridge, m_state, *m_settings, m_paths, m_arguments.value(0), this);
     // Fixed single border: title, system menu, minimise and close; no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -372,28 +375,30 @@ void TForm1::showForRun()
         show();
 }
 
-void TForm1::OneRequete()
+void TForm1::runQueries(const std::function<void()>& run)
 {
     loadSettings();
-    m_runner->OneRequete(m_dispatch.argument);
+    WorkerJob job([&run](WorkerJob&) { run(); });
+    m_runActive = true;
+    job.exec();
+    m_runActive = false;
     if (!m_endRequested)
         startAutoClose();
+}
+
+void TForm1::OneRequete()
+{
+    runQueries([this] { m_runner->OneRequete(m_dispatch.argument); });
 }
 
 void TForm1::AllArchives()
 {
-    loadSettings();
-    m_runner->AllArchives();
-    if (!m_endRequested)
-        startAutoClose();
+    runQueries([this] { m_runner->AllArchives(); });
 }
 
 void TForm1::FichierKsv()
 {
-    loadSettings();
-    m_runner->FichierKsv(m_dispatch.argument);
-    if (!m_endRequested)
-        startAutoClose();
+    runQueries([this] { m_runner->FichierKsv(m_dispatch.argument); });
 }
 
 void TForm1::ListBox1Click(const QString& line)
@@ -417,8 +422,9 @@ RunnerContext TForm1::runnerContext()
 
 void TForm1::Cut()
 {
-    // After a run the cutting window offers the run's archive, as when it does not fit.
-    if (m_runner && !m_arguments.isEmpty() && !m_runner->workArchive().isEmpty()) {
+    // After a run the cutting window offers the run's archive, as when it does not fit. During
+    // a run that archive belongs to the run: the window opens without it.
+    if (m_runner && !m_runActive && !m_arguments.isEmpty() && !m_runner->workArchive().isEmpty()) {
         m_runner->SpanFile();
         return;
     }
@@ -500,12 +506,12 @@ void TForm1::CbAutoCloseClick()
 void TForm1::BtQuitter3DClick()
 {
     // The program does not quit while compressing: it only offers to cancel the compression.
-    if (m_runner && m_runner->zip().Busy()) {
+    if (m_runner && m_runner->compressing()) {
+        // The compression waits for the answer, as it did when it ran on this thread.
+        const HoldGate::Scope paused(m_runner->compressionHold());
         if (dialogs().message(MessageKind::Warning, cancelCompressionQuestion(), {Button::Yes, Button::No}) ==
-            Button::Yes) {
-            m_runner->zip().setCancel(true);
-            m_state.userCancel = true;
-        }
+            Button::Yes)
+            m_runner->cancelCompression();
         return;
     }
     if (m_quitting)
@@ -562,6 +568,8 @@ void TForm1::EjectClose()
 void TForm1::endProgram(int code)
 {
     m_endRequested = true;
+    if (m_runner)
+        m_runner->wakeApplicationChoice();
     m_exitCode = code;
     hide();
     QCoreApplication::exit(code);

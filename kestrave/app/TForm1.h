@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,12 +19,14 @@ namespace ksv {
 
 class IniFile;
 class QueryRunner;
+class RunViewBridge;
 class TForm1RunView;
 class WindowRegistry;
 
 // The runner's main window. Its creation does the whole start: unit start-up (paths, settings
 // file, work folder), the creation handler (settings, log, shortcut folders, path history) and
-// the dispatch on the first command-line argument; a run happens before the message loop.
+// the dispatch on the first command-line argument; a run happens before the message loop, on a
+// worker thread while the window waits for it with its events flowing (keys, repaints).
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -130,6 +134,8 @@ private:
     void OneRequete();
     void AllArchives();
     void FichierKsv();
+    // Runs a query run on a worker and waits for it; then starts the auto-close timer.
+    void runQueries(const std::function<void()>& run);
     void restoreAndEnd();
     void centreOnScreen();
     void startAutoClose();
@@ -163,6 +169,7 @@ private:
     RunLog m_log;
     CommandLineDispatch m_dispatch;
     std::unique_ptr<TForm1RunView> m_view;
+    std::unique_ptr<RunViewBridge> m_bridge;
     std::unique_ptr<QueryRunner> m_runner;
     QStringList m_arguments;
     WindowRegistry* m_registry = nullptr;
@@ -173,8 +180,9 @@ private:
     int m_columnHeight = 0;
     int m_leftWidth = 400;
     int m_rightWidth = 0;
-    int m_splitPosition = -1; // the path panel's splitter, once the settings placed it
-    bool m_endRequested = false;
+    int m_splitPosition = -1;                 // the path panel's splitter, once the settings placed it
+    std::atomic<bool> m_endRequested = false; // read by runs on the worker
+    bool m_runActive = false;                 // a query run is on its worker
     int m_exitCode = 0;
     bool m_quitting = false;
     bool m_centred = false;

@@ -128,7 +128,7 @@ void TForm1::emptyWorkFolder()
 {
     // The work folder holds the archive being written while a compression runs: it is not
     // emptied under the compression's feet.
-    if (m_runner && m_runner->zip().Busy())
+    if (m_runner && m_runner->compressing())
         return;
     if (dialogs().message(MessageKind::Confirmation, emptyWorkFolderQuestion(), {Button::Yes, Button::No}) ==
         Button::No)

@@ -1,6 +1,7 @@
 #include "TForm1Controls.h"
 
 #include "BlinkingLabel.h"
+#include "Clock.h"
 #include "HemisphereButton.h"
 #include "HintTimingStyle.h"
 #include "PathLabel.h"
@@ -345,7 +346,7 @@ void TForm1Controls::build(QWidget* window)
     hidden->addWidget(GroupBox1);
 
     CloseTimer = named(new QTimer(window), "CloseTimer");
-    CloseTimer->setInterval(1000);
+    CloseTimer->setInterval(Clock::secondMs()); // one second of the platform's clock
 
     // ---------------------------------------------------------------- status bar
     auto* mainWindow = static_cast<QMainWindow*>(window);

@@ -222,11 +222,6 @@ void TForm1RunView::widen()
     m_form.showLarge();
 }
 
-void TForm1RunView::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 bool TForm1RunView::endRequested() const
 {
     return m_form.endRequested();

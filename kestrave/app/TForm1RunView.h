@@ -46,7 +46,6 @@ public:
     void showErrorAnimation() override;
     void clearAutoClose() override;
     void widen() override;
-    void processEvents() override;
     bool endRequested() const override;
     QString spanFile(const QString& archiveCopy, const QString& destination) override;
 

@@ -154,7 +154,7 @@ QString TBackupFile::nativePathOf(const QString& path)
 
 void TBackupFile::resetOutcome()
 {
-    m_eventTimer.invalidate();
+    m_stopRequested = false;
     m_errorCode = 0;
     m_lastStatus = Status::ok();
     m_failureRaised = false;
@@ -205,6 +205,7 @@ void TBackupFile::fireProgressValue(const QString& name, TPercentage percent)
 {
     if (m_onProgress)
         m_onProgress(this, name, percent, m_continue);
+    checkStopRequest(); // a handler may stop the operation
 }
 
 void TBackupFile::askForDisk(quint16 diskId)
@@ -220,16 +221,11 @@ void TBackupFile::askForDisk(quint16 diskId)
         dialogs().message(MessageKind::Information, text, {Button::Ok, Button::Cancel}) == Button::Ok;
 }
 
-void TBackupFile::letApplicationBreathe()
+void TBackupFile::checkStopRequest()
 {
-    // Pending events are processed after a block once 10 ms have passed since the last time:
-    // the window stays as responsive as with a call per block, without a poll per 16 KB.
-    if (!QCoreApplication::instance())
-        return;
-    if (m_eventTimer.isValid() && m_eventTimer.elapsed() < 10)
-        return;
-    QCoreApplication::processEvents();
-    m_eventTimer.start();
+    m_hold.waitWhileHeld();
+    if (m_stopRequested)
+        m_continue = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,7 +417,7 @@ bool TBackupFile::writeSegment(BufferedFileReader& source, qint64& remaining, co
             return false;
         }
         ++blocks;
-        letApplicationBreathe();
+        checkStopRequest();
         fireProgress(progressName);
     }
     if (!m_volumeWriter.writeInt32(0)) {
@@ -908,7 +904,7 @@ void TBackupFile::readSegment(Sink* sink)
         } else if (!m_volumeReader.skip(n)) {
             throw RaisedFailure{BackupTexts::CannotReadArchive};
         }
-        letApplicationBreathe();
+        checkStopRequest();
         if (sink && !m_catalog) {
             m_bytesDone += written;
             fireProgress(m_targetName);

@@ -6,6 +6,7 @@
 #include "BufferedFileReader.h"
 #include "BufferedFileWriter.h"
 #include "FileListExpander.h"
+#include "HoldGate.h"
 #include "Result.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,9 +61,10 @@ using TFileRestoredEvent = std::function<void(TBackupFile* Sender, QString& File
 using TBackupErrorEvent = std::function<void(TBackupFile* Sender, qint32 Error, const QString& ErrString)>;
 
 // The split container engine: packs a list of files into a container cut into numbered
-// volumes of at most MaxSize bytes, and restores them. Runs on the caller's thread and lets
-// the application process its pending events after every block, so that a Cancel button can
-// call StopProcess in the middle of an operation. One operation at a time per component.
+// volumes of at most MaxSize bytes, and restores them. Runs on the caller's thread (a worker,
+// when a window must stay responsive) and never touches the event loop; StopProcess and Busy
+// may be called from any thread, and the operation stops after its current block. One
+// operation at a time per component.
 //
 // Paths may be given in the system's DOS form ("C:\Data\*.doc") or as native paths; names are
 // stored in DOS form with the drive letter lower-cased and the rest as the file system spells it.
@@ -139,7 +142,9 @@ public:
     // paths when DestDir is empty. True when the operation ended without error and was not stopped.
     bool Restore(const QString& SourceFile, const QString& DestDir);
     bool Busy() const { return m_busy; }
-    void StopProcess() { m_continue = false; }
+    void StopProcess() { m_stopRequested = true; }
+    // Held while a window asks whether to stop: the operation waits after its current block.
+    HoldGate& hold() { return m_hold; }
 
     // Reads a container's title, counts and entries without writing anything (volumes are
     // asked for like during a restore). Fails with the same codes and texts as Restore.
@@ -180,7 +185,8 @@ private:
     void fireProgressValue(const QString& name, TPercentage percent);
     TPercentage percentage() const;
     void askForDisk(quint16 diskId);
-    void letApplicationBreathe();
+    // After each block: a stop asked from another thread ends the operation.
+    void checkStopRequest();
 
     // Backup
     bool storeFile(const BackupListEntry& entry);
@@ -227,7 +233,9 @@ private:
     qint64 m_totalSize = 0;
     qint64 m_bytesDone = 0;
     quint16 m_volumeNumber = 1;
-    bool m_busy = false;
+    std::atomic<bool> m_busy = false;
+    std::atomic<bool> m_stopRequested = false;
+    HoldGate m_hold;
     bool m_continue = false;
     int m_errorCode = 0;
     Status m_lastStatus;
@@ -252,7 +260,6 @@ private:
     Catalog* m_catalog = nullptr; // filled while ReadCatalog runs
     BlockCompressor m_compressor;
     BlockInflater m_inflater;
-    QElapsedTimer m_eventTimer;
     QByteArray m_outBuffer;
 };
 

@@ -1,4 +1,5 @@
 #include "MediumCopy.h"
+#include "MediaLogging.h"
 
 #include "Clock.h"
 #include "Dialogs.h"
@@ -61,7 +62,15 @@ bool fileExists(const QString& dosPath)
 
 } // namespace
 
-MediumCopy::MediumCopy(MediumCopyHost host) : m_host(std::move(host)) {}
+MediumCopyHost::~MediumCopyHost() = default;
+
+int MediumCopyHost::copyFile(const QString& sourceDos, const QString& targetDos)
+{
+    ZipMaster zip;
+    return zip.CopyFile(sourceDos, targetDos);
+}
+
+MediumCopy::MediumCopy(MediumCopyHost& host) : m_host(host) {}
 
 int MediumCopy::todayWeekday()
 {
@@ -77,62 +86,61 @@ bool MediumCopy::isRemovableDestination(const QString& destination)
 
 void MediumCopy::log(const QString& line) const
 {
-    if (m_host.appendLog)
-        m_host.appendLog(line);
+    m_host.addLine(MediumCopyHost::Line::Log, line);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The medium check
 
-void MediumCopy::VerifPresenceDskSinonDD(QString& destination)
+QString MediumCopy::VerifPresenceDskSinonDD(const QString& destination)
 {
     if (!isRemovableDestination(destination))
-        return;
+        return destination;
+    const QChar letter = DosPath::driveLetter(destination);
     for (int prompts = 0;;) {
-        if (mediumPasses(DosPath::driveLetter(destination)))
-            return;
-        if (++prompts > MaxDiskPrompts) {
-            moveToDriveC(destination);
-            return;
-        }
-        if (AskForDisk(destination) == Prompt::Cancelled)
-            return;
+        if (mediumPasses(letter))
+            return destination;
+        if (++prompts > MaxDiskPrompts || AskForDisk(letter) == Prompt::Cancelled)
+            return moveToDriveC();
     }
 }
 
 bool MediumCopy::mediumPasses(QChar letter)
 {
-    if (CheckForDisk(QString(letter)) == 0)
+    if (CheckForDisk(QString(letter)) == 0) {
+        qCDebug(lcMedia) << "drive" << letter << ": no medium";
         return false;
-    if (IsDiskReadOnly(letter))
+    }
+    if (IsDiskReadOnly(letter)) {
+        qCDebug(lcMedia) << "drive" << letter << ": medium refuses writes";
         return false;
+    }
     m_label = ReadVolLabel(rootOf(letter));
+    qCDebug(lcMedia) << "drive" << letter << "label" << m_label.label << "writes" << m_label.writeCount
+                     << "weekday" << m_label.weekday << "today" << todayWeekday() << "rotating set"
+                     << rotatingSet;
     return todayWeekday() == m_label.weekday;
 }
 
-MediumCopy::Prompt MediumCopy::AskForDisk(QString& destination)
+MediumCopy::Prompt MediumCopy::AskForDisk(QChar letter)
 {
-    const QChar letter = DosPath::driveLetter(destination);
     const QString what = rotatingSet ? MediaTexts::diskOfWeekday(MediaTexts::weekdayName(todayWeekday()))
                                      : MediaTexts::anyMedium();
     const Button answer = dialogs().message(MessageKind::Information, MediaTexts::putMedium(what, letter),
                                             {Button::Ok, Button::Cancel});
-    if (answer == Button::Ok) {
-        delay(PromptPauseMs);
-        if (m_host.processEvents)
-            m_host.processEvents();
-        return Prompt::Again;
-    }
-    moveToDriveC(destination);
-    return Prompt::Cancelled;
+    qCDebug(lcMedia) << "disk prompt for" << letter << "->" << buttonName(answer);
+    if (answer != Button::Ok)
+        return Prompt::Cancelled;
+    delay(PromptPauseMs);
+    return Prompt::Again;
 }
 
-void MediumCopy::moveToDriveC(QString& destination)
+QString MediumCopy::moveToDriveC()
 {
-    destination = MediaTexts::driveC();
-    if (m_host.destinationChanged)
-        m_host.destinationChanged(destination);
+    const QString destination = MediaTexts::driveC();
+    m_host.destinationChanged(destination);
     log(MediaTexts::noFloppyInsertion());
+    return destination;
 }
 
 bool MediumCopy::IsDiskReadOnly(QChar letter)
@@ -208,22 +216,24 @@ QString MediumCopy::VolumeWritesHint(const QString& root)
 // ---------------------------------------------------------------------------------------------
 // The copy
 
-int MediumCopy::CopieSupport(const QString& workArchive, QString& destination, QString& targetPath)
+MediumCopy::Placement MediumCopy::CopieSupport(const QString& workArchive, const QString& destinationIn,
+                                               const QString& targetPathIn)
 {
+    QString destination = destinationIn;
+    QString targetPath = targetPathIn;
     for (int round = 1;; ++round) {
         const qint64 size = TailleFichier(workArchive);
         // Measured where the archive will land: the target's folder may be another mount.
         const qint64 free = FreeSpaceAt(targetPath.isEmpty() ? destination : folderOf(targetPath));
         log(MediaTexts::endCopyOnMedium(destination));
+        qCDebug(lcMedia) << "copy round" << round << workArchive << "size" << size << "to" << targetPath
+                         << "free" << free;
         if (free >= size) {
-            if (m_host.setCaption)
-                m_host.setCaption(MediaTexts::copyOnMediumWait());
-            if (m_host.addProcessLine)
-                m_host.addProcessLine(MediaTexts::copyingOnMedium());
-            if (m_host.setInfo)
-                m_host.setInfo(MediaTexts::copyingOnMediumWait());
+            m_host.setText(MediumCopyHost::Text::Caption, MediaTexts::copyOnMediumWait());
+            m_host.addLine(MediumCopyHost::Line::Process, MediaTexts::copyingOnMedium());
+            m_host.setText(MediumCopyHost::Text::Info, MediaTexts::copyingOnMediumWait());
             log(MediaTexts::freeSpaceOnDisk(free));
-            return copyToTarget(workArchive, destination, targetPath);
+            return {copyToTarget(workArchive, destination, targetPath), destination, targetPath};
         }
         log(MediaTexts::freeSpaceInsufficient());
         Button answer = Button::Abort;
@@ -233,25 +243,23 @@ int MediumCopy::CopieSupport(const QString& workArchive, QString& destination, Q
             answer =
                 dialogs().message(MessageKind::Warning, MediaTexts::fourOptions(sTailleFichier(workArchive)),
                                   {Button::Yes, Button::Cancel, Button::Abort, Button::Retry});
+        qCDebug(lcMedia) << "four options ->" << buttonName(answer);
         switch (answer) {
         case Button::Yes:
-            SpanFile(workArchive, destination, targetPath);
-            return 1;
+            return SpanFile(workArchive, destination, targetPath);
         case Button::Cancel:
             // Only the drive letter changes: E:\BACKUP\x.zip is copied to C:\BACKUP\x.zip.
             destination = MediaTexts::driveC();
             if (!targetPath.isEmpty())
                 targetPath[0] = QLatin1Char('C');
-            if (m_host.destinationChanged)
-                m_host.destinationChanged(destination);
+            m_host.destinationChanged(destination);
             break;
         case Button::Retry:
             break; // another disk is in the drive: look again
         default:
-            if (m_host.addErrorLine)
-                m_host.addErrorLine(MediaTexts::splitRejection());
+            m_host.addLine(MediumCopyHost::Line::Error, MediaTexts::splitRejection());
             log(MediaTexts::noMediumInsertion());
-            return 1;
+            return {1, destination, targetPath};
         }
     }
 }
@@ -276,32 +284,23 @@ int MediumCopy::copyToTarget(const QString& workArchive, const QString& destinat
 
     int result = -9;
     try {
-        if (m_host.copyFile) {
-            result = m_host.copyFile(workArchive, targetPath);
-        } else {
-            ZipMaster zip;
-            result = zip.CopyFile(workArchive, targetPath);
-        }
+        result = m_host.copyFile(workArchive, targetPath);
     } catch (...) {
         result = -9;
     }
 
+    qCInfo(lcMedia) << "copy" << workArchive << "to" << targetPath << "result" << result;
     if (result != 0) {
         const QString text = copyResultText(result, workArchive, targetPath);
         log(text);
-        if (m_host.addErrorLine)
-            m_host.addErrorLine(text);
-        if (m_host.addProcessLine)
-            m_host.addProcessLine(text);
-        if (m_host.setFinalInfos)
-            m_host.setFinalInfos(MediaTexts::errorOnStorageUnit());
+        m_host.addLine(MediumCopyHost::Line::Error, text);
+        m_host.addLine(MediumCopyHost::Line::Process, text);
+        m_host.setText(MediumCopyHost::Text::FinalInfos, MediaTexts::errorOnStorageUnit());
     } else {
-        if (m_host.setFinalInfos)
-            m_host.setFinalInfos(MediaTexts::endOfProcess());
-        if (m_host.setCaption)
-            m_host.setCaption(MediaTexts::endOfCopyProcess());
-        if (m_host.setExploHint)
-            m_host.setExploHint(letter.isNull() ? QString() : VolumeWritesHint(rootOf(letter)));
+        m_host.setText(MediumCopyHost::Text::FinalInfos, MediaTexts::endOfProcess());
+        m_host.setText(MediumCopyHost::Text::Caption, MediaTexts::endOfCopyProcess());
+        m_host.setText(MediumCopyHost::Text::ExploHint,
+                       letter.isNull() ? QString() : VolumeWritesHint(rootOf(letter)));
     }
 
     const qint64 targetSize = TailleFichier(targetPath);
@@ -328,8 +327,10 @@ QString MediumCopy::copyResultText(int result, const QString& workArchive, const
 // ---------------------------------------------------------------------------------------------
 // Cutting over several disks
 
-void MediumCopy::SpanFile(const QString& workArchive, QString& destination, QString& targetPath)
+MediumCopy::Placement MediumCopy::SpanFile(const QString& workArchive, const QString& destinationIn,
+                                           const QString& targetPath)
 {
+    QString destination = destinationIn;
     const QString name = fileNameOf(targetPath);
     QString copy;
     QString spanFolder;
@@ -346,24 +347,20 @@ void MediumCopy::SpanFile(const QString& workArchive, QString& destination, QStr
         }
         int result = -9;
         try {
-            if (m_host.copyFile) {
-                result = m_host.copyFile(workArchive, copy);
-            } else {
-                ZipMaster zip;
-                result = zip.CopyFile(workArchive, copy);
-            }
+            result = m_host.copyFile(workArchive, copy);
         } catch (...) {
             result = -9;
         }
-        if (result < 0 && m_host.addErrorLine)
-            m_host.addErrorLine(MediaTexts::spanFileError(result));
+        if (result < 0)
+            m_host.addLine(MediumCopyHost::Line::Error, MediaTexts::spanFileError(result));
     }
 
-    const QString chosen = m_host.spanFile ? m_host.spanFile(copy, destination) : QString();
+    qCDebug(lcMedia) << "cut handed to the cutting window:" << copy << "destination" << destination;
+    const QString chosen = m_host.spanFile(copy, destination);
+    qCDebug(lcMedia) << "cutting window chose" << chosen;
     if (!chosen.trimmed().isEmpty())
         destination = chosen;
-    if (m_host.destinationChanged)
-        m_host.destinationChanged(destination);
+    m_host.destinationChanged(destination);
 
     if (!copy.isEmpty()) {
         const QString native = DosPath::toNative(copy);
@@ -375,8 +372,7 @@ void MediumCopy::SpanFile(const QString& workArchive, QString& destination, QStr
                 QDir().rmdir(nativeFolder); // only when empty
         }
     }
-    if (!name.isEmpty())
-        targetPath = AppendSlash(destination) + name;
+    return {1, destination, name.isEmpty() ? targetPath : AppendSlash(destination) + name};
 }
 
 } // namespace ksv

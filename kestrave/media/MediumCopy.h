@@ -2,32 +2,39 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace ksv {
 
-// What the runner's window offers the medium check and the copy step. Every callback may be
-// empty (tests set only what they read).
-struct MediumCopyHost
+// What the runner's window offers the medium check and the copy step.
+class MediumCopyHost
 {
-    std::function<void(const QString& line)> appendLog;      // the main window's log (memolog)
-    std::function<void(const QString& line)> addErrorLine;   // the error list ListBox1
-    std::function<void(const QString& line)> addProcessLine; // the process list ListBox3
-    std::function<void(const QString& text)> setCaption;     // window caption
-    std::function<void(const QString& text)> setInfo;        // LabelInfo
-    std::function<void(const QString& text)> setFinalInfos;  // Lb3dFinalInfos
-    std::function<void(const QString& text)> setExploHint;   // hint of the free-space label Lb3dExplo
+public:
+    virtual ~MediumCopyHost();
+
+    enum class Line
+    {
+        Log,     // the main window's log (memolog)
+        Error,   // the error list ListBox1
+        Process, // the process list ListBox3
+    };
+    enum class Text
+    {
+        Caption,    // window caption
+        Info,       // LabelInfo
+        FinalInfos, // Lb3dFinalInfos
+        ExploHint,  // hint of the free-space label Lb3dExplo
+    };
+    virtual void addLine(Line where, const QString& line) = 0;
+    virtual void setText(Text what, const QString& text) = 0;
     // The destination changed (shown in ComboPath, free-space label refreshed).
-    std::function<void(const QString& destination)> destinationChanged;
-    // The zip engine's copy operation: 0, -1, -2, -3, -9 as ZipMaster::CopyFile.
-    std::function<int(const QString& sourceDos, const QString& targetDos)> copyFile;
+    virtual void destinationChanged(const QString& destination) = 0;
+    // The zip engine's copy operation: 0, -1, -2, -3, -9 as ZipMaster::CopyFile. By default a
+    // ZipMaster of its own copies.
+    virtual int copyFile(const QString& sourceDos, const QString& targetDos);
     // Cuts a file over several disks (the cutting window). Receives the copy of the work
     // archive made for the cut (DOS path, empty when there is nothing to cut) and the current
     // destination; shows the window modally and returns the text of its destination combo, or
     // an empty string to keep the destination. See SpanWindow.h for the window's side.
-    std::function<QString(const QString& sourceDos, const QString& destinationDos)> spanFile;
-    // Lets the window process pending events during pauses and prompts.
-    std::function<void()> processEvents;
+    virtual QString spanFile(const QString& sourceDos, const QString& destinationDos) = 0;
 };
 
 // The medium check before an archive is built and the copy to the destination after it, with
@@ -36,27 +43,35 @@ struct MediumCopyHost
 class MediumCopy
 {
 public:
-    explicit MediumCopy(MediumCopyHost host);
+    explicit MediumCopy(MediumCopyHost& host);
+
+    // Where an archive ended up after the copy step.
+    struct Placement
+    {
+        int result = 0;      // CopieSupport's result
+        QString destination; // the destination folder (may have moved to "C:\" or another drive)
+        QString targetPath;  // the archive's path there
+    };
 
     // The weekday disk set ([general] DskTurnGame).
     bool rotatingSet = false;
 
-    // The medium check: does nothing unless the destination's drive is removable. May switch
-    // the destination to "C:\" (the prompt was cancelled).
-    void VerifPresenceDskSinonDD(QString& destination);
+    // The medium check: does nothing unless the destination's drive is removable. Returns the
+    // destination, which is "C:\" when the prompt was cancelled.
+    QString VerifPresenceDskSinonDD(const QString& destination);
 
     // Copies the work archive to the target path. Destination and target path may change
     // (Cancel in the four-options dialog moves them to drive C; the cutting window may choose
-    // another destination). Returns the copy result (0 success, the engine's codes otherwise;
-    // 1 when the copy was abandoned or handed to the cutting window).
-    int CopieSupport(const QString& workArchive, QString& destination, QString& targetPath);
+    // another destination). The result is 0 on success, the engine's codes otherwise, and 1
+    // when the copy was abandoned or handed to the cutting window.
+    Placement CopieSupport(const QString& workArchive, const QString& destination, const QString& targetPath);
 
     // Cuts the work archive over several disks with the cutting window (also the F7 key):
     // copies it to "C:\" + the target's file name, hands that copy to MediumCopyHost::spanFile,
     // takes the destination chosen in the window, deletes the copy and makes the target path the
     // new destination + the target's file name. With no work archive (F7 before any run) the
-    // window opens without a copy.
-    void SpanFile(const QString& workArchive, QString& destination, QString& targetPath);
+    // window opens without a copy. The result is 1.
+    Placement SpanFile(const QString& workArchive, const QString& destination, const QString& targetPath);
 
     // The text of a copy result (empty for 0 and for unknown results).
     static QString copyResultText(int result, const QString& workArchive, const QString& targetPath);
@@ -98,14 +113,13 @@ private:
     };
     // The check itself: true when the medium passes, else the prompt's answer.
     bool mediumPasses(QChar letter);
-    // Shows the disk prompt. OK waits 200 ms and asks for another round; Cancel moves the
-    // destination to "C:\".
-    Prompt AskForDisk(QString& destination);
-    void moveToDriveC(QString& destination);
+    // Shows the disk prompt for the drive. OK waits 200 ms and asks for another round.
+    Prompt AskForDisk(QChar letter);
+    QString moveToDriveC();
     int copyToTarget(const QString& workArchive, const QString& destination, const QString& targetPath);
     void log(const QString& line) const;
 
-    MediumCopyHost m_host;
+    MediumCopyHost& m_host;
     VolumeLabelInfo m_label;
 };
 

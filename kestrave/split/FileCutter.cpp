@@ -1,4 +1,6 @@
 #include "FileCutter.h"
+#include "InterfaceThread.h"
+#include "SplitLogging.h"
 
 #include "SplitTexts.h"
 #include "TBackupFile.h"
@@ -27,8 +29,9 @@ FileCutter::FileCutter(TBackupFile& engine, CutRunState& state, const RunnerCont
 
 void FileCutter::setCaption(const QString& text)
 {
+    // The caption belongs to a window: it is set on the interface thread.
     if (m_caption)
-        m_caption(text);
+        InterfaceThread::post([f = m_caption, text] { f(text); });
 }
 
 QString FileCutter::setupProgramPath() const
@@ -92,6 +95,9 @@ FileCutter::Outcome FileCutter::Decouper(const Request& request)
 
     // 7. The first piece.
     m_state.firstPiece = CutRules::firstPieceName(m_state.destinationFolder, m_state.sourcePath);
+    qCInfo(lcSplit) << "cut" << m_state.sourcePath << "size" << TailleFichier(m_state.sourcePath) << "into"
+                    << m_state.firstPiece << "piece limit" << m_state.sizeLimit << "restore program"
+                    << request.copySetup;
 
     // 8. The first disk.
     m_promptCancelled = false;
@@ -108,6 +114,7 @@ FileCutter::Outcome FileCutter::Decouper(const Request& request)
     // the cancel was an earlier one, nothing on the screen would say why the click did nothing:
     // the user is told, and the next click starts the cut.
     if (!m_state.goAhead) {
+        qCDebug(lcSplit) << "cut held: a disk prompt was cancelled" << (m_promptCancelled ? "now" : "before");
         if (!m_promptCancelled) {
             dialogs().message(MessageKind::Information, SplitTexts::cutHeldByCancelledPrompt(), {Button::Ok});
             m_state.goAhead = true;
@@ -129,6 +136,8 @@ FileCutter::Outcome FileCutter::Decouper(const Request& request)
 
     // 12. and 13. The outcome in the log, a failure also in the error list.
     const QString pieces = QString::number(m_state.lastPieceNumber);
+    qCInfo(lcSplit) << "cut" << (m_state.outcome ? "done" : "failed") << "pieces" << pieces << "engine status"
+                    << m_engine.LastStatus().code() << m_engine.LastStatus().message();
     if (m_state.outcome) {
         m_context.log(SplitTexts::segmentationOk() + pieces);
     } else {
@@ -169,11 +178,13 @@ bool FileCutter::diskPrompt(int piece)
     while (needsAnotherDisk()) {
         const QString text =
             later ? SplitTexts::nextDiskPrompt(m_state.diskTag) : SplitTexts::firstDiskPrompt();
+        qCDebug(lcSplit) << "disk prompt for piece" << piece << "drive" << letter << "check"
+                         << CheckForDisk(drive) << "free" << driveServices().freeSpace(letter) << "needed"
+                         << m_state.sizeLimit;
         if (dialogs().message(MessageKind::Information, text, {Button::Ok, Button::Cancel}) == Button::Ok) {
             if (letter == QLatin1Char('A') && CheckForDisk(drive) == 3)
                 EffaceDsk144();
             m_state.goAhead = true;
-            QCoreApplication::processEvents();
             answer = true;
         } else {
             m_state.goAhead = false;

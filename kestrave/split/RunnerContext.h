@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterfaceThread.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,15 +29,17 @@ struct RunnerContext
     // package launcher does it.
     std::function<void(const QString& path)> startProgram;
 
+    // Both reach the main window on the interface thread, also from a cut or restore running
+    // on a worker, in the order written.
     void log(const QString& line) const
     {
         if (appendLog)
-            appendLog(line);
+            InterfaceThread::post([f = appendLog, line] { f(line); });
     }
     void error(const QString& line) const
     {
         if (addErrorLine)
-            addErrorLine(line);
+            InterfaceThread::post([f = addErrorLine, line] { f(line); });
     }
 };
 

@@ -1,4 +1,6 @@
 #include "SplitRestorer.h"
+#include "InterfaceThread.h"
+#include "SplitLogging.h"
 
 #include "SplitTexts.h"
 #include "TBackupFile.h"
@@ -40,8 +42,9 @@ SplitRestorer::SplitRestorer(TBackupFile& engine, RestoreRunState& state, const 
 
 void SplitRestorer::setCaption(const QString& text)
 {
+    // The caption belongs to a window: it is set on the interface thread.
     if (m_caption)
-        m_caption(text);
+        InterfaceThread::post([f = m_caption, text] { f(text); });
 }
 
 QStringList SplitRestorer::RechSplit00X(const QString& folder)
@@ -54,7 +57,6 @@ QStringList SplitRestorer::RechSplit00X(const QString& folder)
     while (it.hasNext()) {
         it.next();
         found.append(it.fileName());
-        QCoreApplication::processEvents();
     }
     std::sort(found.begin(), found.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -80,6 +82,7 @@ SplitRestorer::Outcome SplitRestorer::Restaurer(bool offerToRun)
     m_engine.setRestoreFullPath(false);
 
     // 3. The run.
+    qCInfo(lcSplit) << "restore" << m_state.source << "into" << m_state.destination;
     m_state.lastTarget.clear();
     setCaption(SplitTexts::copyOnMediumWait());
     m_state.outcome = m_engine.Restore(m_state.source, m_state.destination);
@@ -88,6 +91,9 @@ SplitRestorer::Outcome SplitRestorer::Restaurer(bool offerToRun)
         setCaption(SplitTexts::errorCopyOnMedium());
         m_state.outcome = false;
     }
+
+    qCInfo(lcSplit) << "restore" << (m_state.outcome ? "done" : "failed") << "engine status"
+                    << m_engine.LastStatus().code() << m_engine.LastStatus().message();
 
     // 4. The log line.
     m_context.log(m_state.outcome ? SplitTexts::restorationOk() : SplitTexts::restorationFailed());

@@ -1,4 +1,6 @@
 #include "TFormCut.h"
+#include "InterfaceThread.h"
+#include "WorkerJob.h"
 
 #include "CutRules.h"
 #include "SplitTexts.h"
@@ -60,8 +62,10 @@ TFormCut::TFormCut(const RunnerContext& context, QWidget* parent)
     BackupFile1 = named(new TBackupFile(this), "BackupFile1");
     BackupFile1->setVersion(QStringLiteral("3.00"));
     BackupFile1->setCompressionLevel(TCompressionLevel::clNone);
-    BackupFile1->setOnProgress(
-        [this](TBackupFile*, const QString&, TPercentage Percent, bool&) { BackupFile1Progress(Percent); });
+    // The engine reports from the worker that runs the cut.
+    BackupFile1->setOnProgress([this](TBackupFile*, const QString&, TPercentage Percent, bool&) {
+        InterfaceThread::post([this, Percent] { BackupFile1Progress(Percent); });
+    });
     m_cutter = std::make_unique<FileCutter>(*BackupFile1, runState(), m_context);
     m_cutter->setCaptionHandler([this](const QString& text) { setWindowTitle(text); });
     buildControls();
@@ -187,8 +191,12 @@ void TFormCut::buildControls()
         QSizePolicy keep = ProgressBar1->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         ProgressBar1->setSizePolicy(keep);
-        Label1->setMinimumWidth(
-            Label1->fontMetrics().horizontalAdvance(QStringLiteral("100") + SplitTexts::percentSuffix()));
+        // The label's own measure of its widest text (the glyphs' bounds may pass their advance).
+        const QString shown = Label1->text();
+        Label1->setText(QStringLiteral("100") + SplitTexts::percentSuffix());
+        const int widest = Label1->sizeHint().width();
+        Label1->setText(shown);
+        Label1->setMinimumWidth(qMax(widest, Label1->sizeHint().width()));
     }
     auto* progress = new QHBoxLayout;
     progress->addWidget(Label2);
@@ -289,11 +297,15 @@ void TFormCut::Decouper()
     request.sizeItem = diskSizeItem();
     request.freeSizeText = edtFreeSize->text();
     request.copySetup = CBSetup->isChecked();
-    if (!BackupFile1->Busy()) {
-        ListBox1->clear();
-        ListBox1->addItem(request.source);
-    }
-    m_lastOutcome = m_cutter->Decouper(request);
+    if (m_cutting)
+        return; // a second Cut while one runs
+    ListBox1->clear();
+    ListBox1->addItem(request.source);
+    // The cut runs on a worker; the window stays painted and its Cancel asks the engine to stop.
+    m_cutting = true;
+    WorkerJob job([this, &request](WorkerJob&) { m_lastOutcome = m_cutter->Decouper(request); });
+    job.exec();
+    m_cutting = false;
     const bool ran =
         m_lastOutcome == FileCutter::Outcome::Succeeded || m_lastOutcome == FileCutter::Outcome::Failed;
     // A Cancel during the cut has already closed the window, with its own result.
@@ -312,6 +324,8 @@ void TFormCut::BackupFile1Progress(int percent)
 void TFormCut::CancelClick()
 {
     if (BackupFile1->Busy()) {
+        // The cut waits for the answer.
+        const HoldGate::Scope paused(BackupFile1->hold());
         if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No}) ==
             Button::No)
             return;

@@ -95,6 +95,7 @@ private:
     QRadioButton* m_floppyItem = nullptr;
     QRadioButton* m_freeSizeItem = nullptr;
     FileCutter::Outcome m_lastOutcome = FileCutter::Outcome::NotStarted;
+    bool m_cutting = false;
 };
 
 } // namespace ksv

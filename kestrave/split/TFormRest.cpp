@@ -1,4 +1,6 @@
 #include "TFormRest.h"
+#include "InterfaceThread.h"
+#include "WorkerJob.h"
 
 #include "CutRules.h"
 #include "SplitTexts.h"
@@ -50,8 +52,10 @@ TFormRest::TFormRest(const RunnerContext& context, QWidget* parent)
     setWindowTitle(SplitTexts::restoreCaption());
     BackupFile1 = named(new TBackupFile(this), "BackupFile1");
     BackupFile1->setVersion(QStringLiteral("3.00"));
-    BackupFile1->setOnProgress(
-        [this](TBackupFile*, const QString&, TPercentage Percent, bool&) { BackupFile1Progress(Percent); });
+    // The engine reports from the worker that runs the restoration.
+    BackupFile1->setOnProgress([this](TBackupFile*, const QString&, TPercentage Percent, bool&) {
+        InterfaceThread::post([this, Percent] { BackupFile1Progress(Percent); });
+    });
     m_restorer = std::make_unique<SplitRestorer>(*BackupFile1, runState(), m_context);
     m_restorer->setCaptionHandler([this](const QString& text) { setWindowTitle(text); });
     buildControls();
@@ -164,9 +168,12 @@ void TFormRest::buildControls()
         QSizePolicy keep = ProgressBar1->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         ProgressBar1->setSizePolicy(keep);
-        const QFontMetrics metrics(Label4->font());
-        Label4->setMinimumWidth(qMax(metrics.horizontalAdvance(SplitTexts::restorationPercent()),
-                                     metrics.horizontalAdvance(SplitTexts::restoringPercent(100))));
+        // The label's own measure of its widest text (the glyphs' bounds may pass their advance).
+        const QString shown = Label4->text();
+        Label4->setText(SplitTexts::restoringPercent(100));
+        const int widest = Label4->sizeHint().width();
+        Label4->setText(shown);
+        Label4->setMinimumWidth(qMax(widest, Label4->sizeHint().width()));
     }
     auto* progress = new QHBoxLayout;
     progress->addWidget(Label4);
@@ -266,7 +273,15 @@ void TFormRest::Bttn3DDelComboPathClick()
 
 void TFormRest::Restaurer()
 {
-    m_lastOutcome = m_restorer->Restaurer(CBRunAfterRestore->isChecked());
+    if (m_restoring)
+        return; // a second Restore while one runs
+    // The restoration runs on a worker; the window stays painted and its Quit asks the engine
+    // to stop.
+    m_restoring = true;
+    const bool offerToRun = CBRunAfterRestore->isChecked();
+    WorkerJob job([this, offerToRun](WorkerJob&) { m_lastOutcome = m_restorer->Restaurer(offerToRun); });
+    job.exec();
+    m_restoring = false;
     // A Quit during the restoration has already closed the window, with its own result.
     if (m_lastOutcome != SplitRestorer::Outcome::NotStarted && CBCutAutoClose->isChecked() && isVisible())
         done(QDialog::Accepted);
@@ -283,6 +298,8 @@ void TFormRest::BackupFile1Progress(int percent)
 void TFormRest::BttnQuitClick()
 {
     if (BackupFile1->Busy()) {
+        // The restoration waits for the answer.
+        const HoldGate::Scope paused(BackupFile1->hold());
         if (dialogs().message(MessageKind::Warning, SplitTexts::stopQuestion(), {Button::Yes, Button::No}) ==
             Button::No)
             return;

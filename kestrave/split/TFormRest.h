@@ -79,6 +79,7 @@ private:
     RunnerContext m_context;
     std::unique_ptr<SplitRestorer> m_restorer;
     SplitRestorer::Outcome m_lastOutcome = SplitRestorer::Outcome::NotStarted;
+    bool m_restoring = false;
 };
 
 } // namespace ksv

@@ -92,13 +92,17 @@ void TestKestraveDispatch::runs()
     writeText(m_home + QStringLiteral("/Sas_Zip/ZipTmp0042.tmp"), u"x"_s);
     writeText(m_home + QStringLiteral("/Sas_Zip/daily.zip"), u"x"_s);
 
+    // 50 seconds of the test clock (10 ms each): long enough to tell a countdown from an
+    // immediate end, short in real time.
+    writeText(m_home + QStringLiteral("/kestrave.ini"), u"[general]\ntimeoutsec=50\n"_s);
+
     const ProgramRun r = run({argument});
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.errText().trimmed().isEmpty() || !r.errText().contains(QLatin1String("kestrave:")),
              qPrintable(r.errText()));
-    // timeoutsec=1: the run ends by itself through the auto-close timer.
-    QVERIFY2(r.elapsedMs >= 900, qPrintable(QString::number(r.elapsedMs)));
+    // The run ends by itself through the auto-close timer, after its 50 seconds.
+    QVERIFY2(r.elapsedMs >= 450, qPrintable(QString::number(r.elapsedMs)));
 
     const QStringList lines = readText(m_home + QStringLiteral("/kestrave.log")).split(QLatin1Char('\n'));
     const qsizetype at = lines.indexOf(header);

@@ -435,7 +435,7 @@ void TestKestraveWindowRuns::quitDuringCompression()
               u"[general]\ntimeoutsec=20\n[8]\ndata=C:\\Big\narch=Big\ndest=C:\\Out\nupdate=0\nlevel=9\n"_s);
     QFile::remove(c(u"OUT/0703Big.zip"_s));
     setScript({answer});
-    DuringRun esc([](TForm1& f) { return f.runner()->zip().Busy(); },
+    DuringRun esc([](TForm1& f) { return f.runner()->compressing(); },
                   [](TForm1& f) { QVERIFY(f.FormKeyDown(Qt::Key_Escape, Qt::NoModifier)); });
     TForm1 form({u"8"_s});
     QCOMPARE(esc.calls(), 1);

@@ -1,11 +1,21 @@
 // The query runner without a window: a recording view watches what a run would show.
 #include "CurrentQuery.h"
 #include "Dialogs.h"
+#include "DriveServices_simulated.h"
+#include "Drives.h"
 #include "IniFile.h"
+#include "PlatformEnvironment.h"
 #include "QueryRunner.h"
 #include "RunState.h"
 #include "RunView.h"
+#include "RunViewBridge.h"
 #include "RunnerPaths.h"
+#include "RunnerStartup.h"
+#include "WorkerJob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -29,42 +39,108 @@ public:
     QString title;
     int progress = -1;
     bool fileCountVisible = false;
+    // Calls that reached the view on another thread than the application's.
+    mutable int offThreadCalls = 0;
+    mutable int calls = 0;
 
-    void setCaption(const QString&) override {}
-    void setApplicationTitle(const QString& text) override { title = text; }
-    void setDataPath(const QString&) override {}
-    void setDataPathHint(const QString&) override {}
-    void setTarget(const QString&) override {}
-    void setInfo(const QString&) override {}
-    void setFinalInfos(const QString&) override {}
-    void setZippedFile(const QString& text) override { zippedFiles.append(text); }
-    void setFileCount(const QString& text) override { fileCounts.append(text); }
-    void showFileCount(bool visible) override { fileCountVisible = visible; }
-    void setProgress(int percent) override { progress = percent; }
-    void showProgress(bool) override {}
-    void setErrorListCaption(const QString&) override {}
-    void addErrorLine(const QString& line) override { errors.append(line); }
-    void clearErrorList() override { errors.clear(); }
-    int errorCount() const override { return int(errors.size()); }
-    void addInUseLine(const QString& line) override { inUse.append(line); }
-    int inUseCount() const override { return int(inUse.size()); }
-    void addProcessLine(const QString& line) override { process.append(line); }
-    void appendLog(const QString& text) override { log.append(text); }
-    void showQuery(const CurrentQuery&) override {}
-    void showDestination(const QString&) override {}
-    void refreshFreeSpace() override {}
-    void setExploHint(const QString&) override {}
-    QByteArray sfxIcon(const QString&, int) override { return {}; }
-    void showWindow() override {}
-    void pointAtDataPath() override {}
-    void nudgeMouse() override {}
-    void animation(const QString&, bool) override {}
-    void showErrorAnimation() override {}
-    void clearAutoClose() override {}
-    void widen() override {}
-    void processEvents() override {}
+    void seen() const
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThreadCalls;
+        ++calls;
+    }
+
+    void setCaption(const QString&) override { seen(); }
+    void setApplicationTitle(const QString& text) override
+    {
+        seen();
+        title = text;
+    }
+    void setDataPath(const QString&) override { seen(); }
+    void setDataPathHint(const QString&) override { seen(); }
+    void setTarget(const QString&) override { seen(); }
+    void setInfo(const QString&) override { seen(); }
+    void setFinalInfos(const QString&) override { seen(); }
+    void setZippedFile(const QString& text) override
+    {
+        seen();
+        zippedFiles.append(text);
+    }
+    void setFileCount(const QString& text) override
+    {
+        seen();
+        fileCounts.append(text);
+    }
+    void showFileCount(bool visible) override
+    {
+        seen();
+        fileCountVisible = visible;
+    }
+    void setProgress(int percent) override
+    {
+        seen();
+        progress = percent;
+    }
+    void showProgress(bool) override { seen(); }
+    void setErrorListCaption(const QString&) override { seen(); }
+    void addErrorLine(const QString& line) override
+    {
+        seen();
+        errors.append(line);
+    }
+    void clearErrorList() override
+    {
+        seen();
+        errors.clear();
+    }
+    int errorCount() const override
+    {
+        seen();
+        return int(errors.size());
+    }
+    void addInUseLine(const QString& line) override
+    {
+        seen();
+        inUse.append(line);
+    }
+    int inUseCount() const override
+    {
+        seen();
+        return int(inUse.size());
+    }
+    void addProcessLine(const QString& line) override
+    {
+        seen();
+        process.append(line);
+    }
+    void appendLog(const QString& text) override
+    {
+        seen();
+        log.append(text);
+    }
+    void showQuery(const CurrentQuery&) override { seen(); }
+    void showDestination(const QString&) override { seen(); }
+    void refreshFreeSpace() override { seen(); }
+    void setExploHint(const QString&) override { seen(); }
+    QByteArray sfxIcon(const QString&, int) override
+    {
+        seen();
+        return {};
+    }
+    void showWindow() override { seen(); }
+    void pointAtDataPath() override { seen(); }
+    void nudgeMouse() override { seen(); }
+    void animation(const QString&, bool) override { seen(); }
+    void showErrorAnimation() override { seen(); }
+    void clearAutoClose() override { seen(); }
+    void widen() override { seen(); }
+    // Read by the run on its own thread, as the window allows.
     bool endRequested() const override { return false; }
-    QString spanFile(const QString&, const QString&) override { return {}; }
+    QString spanFile(const QString&, const QString&) override
+    {
+        seen();
+        return {};
+    }
 };
 
 // Answers Yes to every message and "typed" to every text box, and keeps the caption and prompt
@@ -73,21 +149,33 @@ class RecordingDialogs : public Dialogs
 {
 public:
     QList<std::pair<QString, QString>> textBoxes;
+    QStringList messages;
+    int offThreadQuestions = 0; // questions that reached the service on another thread
 
 protected:
-    Button askMessage(MessageKind, const QString&, const Buttons&, const QString&) override
+    Button askMessage(MessageKind, const QString& text, const Buttons&, const QString&) override
     {
+        countThread();
+        messages.append(text);
         return Button::Yes;
     }
     std::optional<QString> askText(TextKind, const QString& caption, const QString& prompt,
                                    const QString&) override
     {
+        countThread();
         textBoxes.append({caption, prompt});
         return u"typed"_s;
     }
     std::optional<QString> askPath(PathKind, const QString&, const QString&, const QString&) override
     {
         return std::nullopt;
+    }
+
+private:
+    void countThread()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThreadQuestions;
     }
 };
 
@@ -102,6 +190,7 @@ private slots:
     void progressCountsFiles();
     void repaintsAreBounded();
     void passwordBoxes();
+    void runOnWorker();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -173,6 +262,66 @@ void TestQueryRunner::passwordBoxes()
     QCOMPARE(dialogs->textBoxes, expected);
     QCOMPARE(runner.zip().Password(), u"typed"_s);
     installDialogs(nullptr);
+}
+
+void TestQueryRunner::runOnWorker()
+{
+    // A whole numbered query, run on a worker as the window runs it: the archive is built, and
+    // every view call and every question (the password boxes) reaches the view and the dialogs
+    // service on the application's thread, in the order of a run on that thread.
+    const QString root = m_dir->path();
+    QVERIFY(QDir().mkpath(root + u"/c/Data"_s) && QDir().mkpath(root + u"/c/Out"_s));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile f(root + u"/c/Data/"_s + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("some text to archive\n") > 0);
+    }
+    QFile drives(root + u"/drives.ini"_s);
+    QVERIFY(drives.open(QIODevice::WriteOnly) && drives.write("[C]\nroot=c\ntype=fixed\n") > 0);
+    drives.close();
+    qputenv("KESTRAVE_DRIVES", QFile::encodeName(drives.fileName()));
+    qputenv("KESTRAVE_NOW", "2026-03-07T14:03:05");
+    PlatformEnvironment::reload();
+    installDriveServices(new SimulatedDriveServices(drives.fileName()));
+    m_settings->writeString(u"4"_s, u"data"_s, u"C:\\Data"_s);
+    m_settings->writeString(u"4"_s, u"filter"_s, u"*.*"_s);
+    m_settings->writeString(u"4"_s, u"arch"_s, u"Docs"_s);
+    m_settings->writeString(u"4"_s, u"dest"_s, u"C:\\Out"_s);
+    m_settings->writeString(u"4"_s, u"pass"_s, u"1"_s);
+    m_settings->writeString(u"4"_s, u"date"_s, u"0"_s);
+    auto* dialogs = new RecordingDialogs;
+    installDialogs(dialogs);
+
+    const RunnerPaths paths = RunnerPaths::forFolder(root);
+    RunnerStartup::prepareWorkFolder(paths);
+    RunViewBridge bridge(m_view);
+    QueryRunner runner(bridge, m_state, *m_settings, paths, u"4"_s);
+    bool ranOffThread = false;
+    WorkerJob job([&](WorkerJob&) {
+        ranOffThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+        runner.OneRequete(u"4"_s);
+    });
+    job.exec();
+
+    QVERIFY(job.isFinished());
+    QVERIFY(ranOffThread);
+    QVERIFY2(QFileInfo::exists(root + u"/c/Out/Docs.zip"_s), qPrintable(m_view.errors.join(u'|')));
+    QVERIFY(m_view.errors.isEmpty());
+    QCOMPARE(m_view.offThreadCalls, 0);
+    QVERIFY(m_view.calls > 10);
+    QCOMPARE(dialogs->offThreadQuestions, 0);
+    QCOMPARE(dialogs->messages.size(), 1); // "protect the archive?" then the two password boxes
+    QCOMPARE(dialogs->textBoxes.size(), 2);
+    QCOMPARE(runner.zip().Password(), u"typed"_s);
+    // The log lines arrive in the order written: the run's header first, its end last.
+    QVERIFY(!m_view.log.isEmpty());
+    QVERIFY2(m_view.log.first().contains(u"------------"_s), qPrintable(m_view.log.first()));
+    QVERIFY(m_view.fileCounts.contains(u"2/2"_s));
+
+    installDialogs(nullptr);
+    installDriveServices(nullptr);
+    qunsetenv("KESTRAVE_DRIVES");
+    qunsetenv("KESTRAVE_NOW");
+    PlatformEnvironment::reload();
 }
 
 QTEST_GUILESS_MAIN(TestQueryRunner)

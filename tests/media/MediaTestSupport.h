@@ -64,19 +64,7 @@ public:
         installDialogs(dialogs);
         ScriptedDialogs::restartScript();
 
-        host.appendLog = [this](const QString& line) { log << line; };
-        host.addErrorLine = [this](const QString& line) { errors << line; };
-        host.addProcessLine = [this](const QString& line) { process << line; };
-        host.setCaption = [this](const QString& text) { captions << text; };
-        host.setInfo = [this](const QString& text) { info = text; };
-        host.setFinalInfos = [this](const QString& text) { finalInfos = text; };
-        host.setExploHint = [this](const QString& text) { exploHint = text; };
-        host.destinationChanged = [this](const QString& d) { destinations << d; };
-        host.processEvents = [this] {
-            ++pauses;
-            if (onPause)
-                onPause();
-        };
+        host.fixture = this;
     }
 
     ~MediaFixture()
@@ -128,8 +116,66 @@ public:
     QString workDos() const { return QStringLiteral("C:\\prog\\Sas_Zip\\work.zip"); }
     QString workNative() const { return path(QStringLiteral("c/prog/Sas_Zip/work.zip")); }
 
+    // The medium check's host: records every line and text in the fixture; a test may replace
+    // the copy and the cutting window.
+    struct RecordingHost : MediumCopyHost
+    {
+        MediaFixture* fixture = nullptr;
+        std::function<int(const QString&, const QString&)> copyFileHook;
+        std::function<QString(const QString&, const QString&)> spanFileHook;
+
+        void addLine(Line where, const QString& line) override
+        {
+            (where == Line::Log     ? fixture->log
+             : where == Line::Error ? fixture->errors
+                                    : fixture->process)
+                << line;
+        }
+        void setText(Text what, const QString& text) override
+        {
+            switch (what) {
+            case Text::Caption:
+                fixture->captions << text;
+                break;
+            case Text::Info:
+                fixture->info = text;
+                break;
+            case Text::FinalInfos:
+                fixture->finalInfos = text;
+                break;
+            case Text::ExploHint:
+                fixture->exploHint = text;
+                break;
+            }
+        }
+        void destinationChanged(const QString& destination) override { fixture->destinations << destination; }
+        int copyFile(const QString& source, const QString& target) override
+        {
+            return copyFileHook ? copyFileHook(source, target) : MediumCopyHost::copyFile(source, target);
+        }
+        QString spanFile(const QString& source, const QString& destination) override
+        {
+            return spanFileHook ? spanFileHook(source, destination) : QString();
+        }
+    };
+
+    // The copy step, the way the runner takes its results back.
+    static int copy(MediumCopy& medium, const QString& work, QString& destination, QString& target)
+    {
+        const MediumCopy::Placement placed = medium.CopieSupport(work, destination, target);
+        destination = placed.destination;
+        target = placed.targetPath;
+        return placed.result;
+    }
+    static void span(MediumCopy& medium, const QString& work, QString& destination, QString& target)
+    {
+        const MediumCopy::Placement placed = medium.SpanFile(work, destination, target);
+        destination = placed.destination;
+        target = placed.targetPath;
+    }
+
     HookedDialogs* dialogs = nullptr;
-    MediumCopyHost host;
+    RecordingHost host;
     QStringList log;
     QStringList errors;
     QStringList process;
@@ -138,8 +184,6 @@ public:
     QString info;
     QString finalInfos;
     QString exploHint;
-    int pauses = 0;
-    std::function<void()> onPause;
 
 private:
     Sandbox m_box;

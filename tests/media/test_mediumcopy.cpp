@@ -145,21 +145,19 @@ private slots:
 
         MediumCopy m = medium(rotating);
         QString destination = QStringLiteral("A:\\");
-        m.VerifPresenceDskSinonDD(destination);
+        destination = m.VerifPresenceDskSinonDD(destination);
         QCOMPARE(destination, QStringLiteral("A:\\"));
         if (prompt.isEmpty()) {
             QCOMPARE(m_fx->questions(), QStringList());
-            QCOMPARE(m_fx->pauses, 0);
         } else {
             QCOMPARE(m_fx->questions(),
                      QStringList{askLine(QStringLiteral("information"), QStringLiteral("OK+Cancel"), prompt,
                                          QStringLiteral("OK"))});
-            QCOMPARE(m_fx->pauses, 1);
         }
         QVERIFY(m_fx->log.isEmpty());
 
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 0);
         QTEST(m_fx->driveKey(QStringLiteral("A"), QStringLiteral("label")), "finalLabel");
         QFETCH(QString, finalLabel);
         QCOMPARE(m_fx->actions(QStringLiteral("label")),
@@ -177,7 +175,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 0);
         QCOMPARE(m_fx->log,
                  (QStringList{QStringLiteral("-End copy on medium : A:\\"),
                               QStringLiteral("   Free space on disk : 1457664"),
@@ -221,7 +219,7 @@ private slots:
             };
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\BACKUP\\");
-        m.VerifPresenceDskSinonDD(destination);
+        destination = m.VerifPresenceDskSinonDD(destination);
         QTEST(destination, "destination");
         const QStringList asked = m_fx->questions();
         QCOMPARE(asked.size(), prompts);
@@ -246,15 +244,15 @@ private slots:
     {
         m_fx->setDrive(QStringLiteral("A"), QStringLiteral("readonly"), QStringLiteral("1"));
         m_fx->script({QStringLiteral("OK")});
-        m_fx->onPause = [this] {
+        // The user swaps the medium for a writable one before answering OK.
+        m_fx->dialogs->beforeAnswer = [this](const QString&) {
             m_fx->setDrive(QStringLiteral("A"), QStringLiteral("readonly"), QStringLiteral("0"));
         };
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
-        m.VerifPresenceDskSinonDD(destination);
+        destination = m.VerifPresenceDskSinonDD(destination);
         QCOMPARE(destination, QStringLiteral("A:\\"));
         QCOMPARE(m_fx->questions().size(), 1);
-        QCOMPARE(m_fx->pauses, 1);
         QCOMPARE(QDir(m_fx->path(QStringLiteral("a"))).entryList(QDir::Files), QStringList());
     }
 
@@ -296,7 +294,7 @@ private slots:
         m_fx->script(oks);
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
-        m.VerifPresenceDskSinonDD(destination);
+        destination = m.VerifPresenceDskSinonDD(destination);
         QCOMPARE(destination, QStringLiteral("C:\\"));
         QCOMPARE(m_fx->questions().size(), MediumCopy::MaxDiskPrompts);
         QCOMPARE(m_fx->log, QStringList{NoInsertion});
@@ -310,10 +308,10 @@ private slots:
         QVERIFY(MediaFixture::makeArchive(m_fx->workNative(), 10000));
         MediumCopy m = medium(true);
         QString destination = QStringLiteral("C:\\Backup\\");
-        m.VerifPresenceDskSinonDD(destination);
+        destination = m.VerifPresenceDskSinonDD(destination);
         QCOMPARE(destination, QStringLiteral("C:\\Backup\\"));
         QString target = QStringLiteral("C:\\Backup\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 0);
         QVERIFY(m_fx->questions().isEmpty());
         QVERIFY(m_fx->actions(QStringLiteral("label")).isEmpty());
         QCOMPARE(m_fx->driveKey(QStringLiteral("C"), QStringLiteral("label")), QStringLiteral("KSV-3-2"));
@@ -356,7 +354,7 @@ private slots:
         m_fx->script({QStringLiteral("Yes")});
         QStringList calls;
         QByteArray handedOver;
-        m_fx->host.spanFile = [&](const QString& source, const QString& dest) {
+        m_fx->host.spanFileHook = [&](const QString& source, const QString& dest) {
             calls << source << dest;
             handedOver = readFileOrMissing(m_fx->path(QStringLiteral("c/0812data.zip")));
             return QStringLiteral("C:\\pieces\\");
@@ -364,7 +362,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("E:\\BACKUP\\");
         QString target = QStringLiteral("E:\\BACKUP\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 1);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 1);
 
         const QString sizeText = sTailleFichier(m_fx->workDos());
         QCOMPARE(m_fx->questions(),
@@ -398,7 +396,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("E:\\BACKUP\\");
         QString target = QStringLiteral("E:\\BACKUP\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 0);
         QCOMPARE(destination, QStringLiteral("C:\\"));
         QCOMPARE(target, QStringLiteral("C:\\BACKUP\\0812data.zip"));
         QCOMPARE(m_fx->questions().size(), 1);
@@ -419,7 +417,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 1);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 1);
         QCOMPARE(m_fx->errors, QStringList{Rejection});
         QCOMPARE(m_fx->log.last(), QStringLiteral(" Cancel : no medium insertion"));
         QCOMPARE(destination, QStringLiteral("A:\\"));
@@ -437,14 +435,14 @@ private slots:
         m_fx->script({QStringLiteral("Retry")});
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
-        m.VerifPresenceDskSinonDD(destination);
+        destination = m.VerifPresenceDskSinonDD(destination);
         QCOMPARE(m.lastLabel().nextLabel, QStringLiteral("KSV-8-3"));
         m_fx->dialogs->beforeAnswer = [this](const QString&) {
             m_fx->setDrive(QStringLiteral("A"), QStringLiteral("capacity"), QStringLiteral("500000"));
             m_fx->setDrive(QStringLiteral("A"), QStringLiteral("label"), QStringLiteral("KSV-2-3"));
         };
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 0);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 0);
         QCOMPARE(m_fx->questions().size(), 1);
         QCOMPARE(m_fx->log.filter(QStringLiteral("-End copy on medium")).size(), 2);
         QCOMPARE(m_fx->log.filter(QStringLiteral("Creation of")).size(), 1);
@@ -464,7 +462,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), 1);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), 1);
         QCOMPARE(m_fx->questions().size(), MediumCopy::MaxFourOptionRounds);
         QCOMPARE(m_fx->errors, QStringList{Rejection});
         QCOMPARE(destination, QStringLiteral("C:\\"));
@@ -502,7 +500,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        const int result = m.CopieSupport(m_fx->workDos(), destination, target);
+        const int result = MediaFixture::copy(m, m_fx->workDos(), destination, target);
         const int asked = person->asked;
         qputenv("KESTRAVE_SCRIPT", script);
         PlatformEnvironment::reload();
@@ -530,11 +528,11 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, text);
         QVERIFY(writeFile(m_fx->workNative(), "PK"));
-        m_fx->host.copyFile = [result](const QString&, const QString&) { return result; };
+        m_fx->host.copyFileHook = [result](const QString&, const QString&) { return result; };
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), result);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), result);
         QCOMPARE(m_fx->errors, QStringList{text});
         QCOMPARE(m_fx->process, (QStringList{QStringLiteral("Copying on medium "), text}));
         QCOMPARE(m_fx->log.mid(2),
@@ -551,7 +549,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(m.CopieSupport(m_fx->workDos(), destination, target), -3);
+        QCOMPARE(MediaFixture::copy(m, m_fx->workDos(), destination, target), -3);
         QCOMPARE(m_fx->errors,
                  QStringList{QStringLiteral("Invalid or noexistent Archivework.zip  ---> ERRORS !")});
         QVERIFY(!QFileInfo::exists(m_fx->path(QStringLiteral("a/0812data.zip"))));
@@ -565,7 +563,7 @@ private slots:
         QVERIFY(writeFile(m_fx->path(QStringLiteral("c/0812data.zip")), "the user's own file"));
         QString handed;
         QByteArray handedBytes;
-        m_fx->host.spanFile = [&](const QString& source, const QString&) {
+        m_fx->host.spanFileHook = [&](const QString& source, const QString&) {
             handed = source;
             handedBytes = readFileOrMissing(m_fx->path(QStringLiteral("c/prog/Sas_Zip/Span/0812data.zip")));
             return QString(); // the window kept no destination: the run keeps its own
@@ -573,7 +571,7 @@ private slots:
         MediumCopy m = medium();
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        m.SpanFile(m_fx->workDos(), destination, target);
+        MediaFixture::span(m, m_fx->workDos(), destination, target);
         QCOMPARE(handed, QStringLiteral("C:\\prog\\Sas_Zip\\Span\\0812data.zip"));
         QCOMPARE(handedBytes, readFileOrMissing(m_fx->workNative()));
         QCOMPARE(readFileOrMissing(m_fx->path(QStringLiteral("c/0812data.zip"))),
@@ -584,17 +582,17 @@ private slots:
         QVERIFY(m_fx->errors.isEmpty());
 
         // The copy fails (the engine's -1): the error line, and the window opens all the same.
-        m_fx->host.copyFile = [](const QString&, const QString&) { return -1; };
+        m_fx->host.copyFileHook = [](const QString&, const QString&) { return -1; };
         MediumCopy failing(m_fx->host);
         handed.clear();
-        failing.SpanFile(m_fx->workDos(), destination, target);
+        MediaFixture::span(failing, m_fx->workDos(), destination, target);
         QCOMPARE(m_fx->errors, QStringList{QStringLiteral("Erreur Span File-1")});
         QVERIFY(!handed.isEmpty());
 
         // F7 before any run: no work archive, no copy, the window opens empty.
         handed = QStringLiteral("<not called>");
         QString noTarget;
-        failing.SpanFile(QString(), destination, noTarget);
+        MediaFixture::span(failing, QString(), destination, noTarget);
         QCOMPARE(handed, QString());
         QCOMPARE(noTarget, QString());
         QCOMPARE(m_fx->errors.size(), 1);

@@ -92,7 +92,7 @@ private slots:
         m_fx->setDrive(QStringLiteral("A"), QStringLiteral("capacity"), QStringLiteral("60000"));
         m_fx->script({QStringLiteral("Yes")});
         m_context.startedWithArguments = true;
-        m_fx->host.spanFile = [this](const QString& source, const QString& destination) {
+        m_fx->host.spanFileHook = [this](const QString& source, const QString& destination) {
             return showSpanWindow(m_context, source, destination, nullptr, SpanWindowDriver::Person);
         };
         QString sourceInWindow;
@@ -108,7 +108,7 @@ private slots:
         MediumCopy medium(m_fx->host);
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(medium.CopieSupport(m_fx->workDos(), destination, target), 1);
+        QCOMPARE(MediaFixture::copy(medium, m_fx->workDos(), destination, target), 1);
 
         QCOMPARE(sourceInWindow, QStringLiteral("C:\\0812data.zip"));
         QCOMPARE(destination, QStringLiteral("C:\\pieces\\"));
@@ -150,12 +150,12 @@ private slots:
             }
         };
         m_context.startedWithArguments = true;
-        m_fx->host.spanFile = spanWindowCallback(m_context);
+        m_fx->host.spanFileHook = spanWindowCallback(m_context);
 
         MediumCopy medium(m_fx->host);
         QString destination = QStringLiteral("E:\\");
         QString target = QStringLiteral("E:\\0812data.zip");
-        QCOMPARE(medium.CopieSupport(m_fx->workDos(), destination, target), 1);
+        QCOMPARE(MediaFixture::copy(medium, m_fx->workDos(), destination, target), 1);
 
         const QStringList asked = m_fx->questions();
         QCOMPARE(asked.size(), 2);
@@ -196,11 +196,11 @@ private slots:
         m_fx->setDrive(QStringLiteral("A"), QStringLiteral("capacity"), QStringLiteral("40000"));
         m_fx->script({QStringLiteral("Yes")});
         m_context.startedWithArguments = true;
-        m_fx->host.spanFile = spanWindowCallback(m_context);
+        m_fx->host.spanFileHook = spanWindowCallback(m_context);
         MediumCopy medium(m_fx->host);
         QString destination = QStringLiteral("A:\\");
         QString target = QStringLiteral("A:\\0812data.zip");
-        QCOMPARE(medium.CopieSupport(m_fx->workDos(), destination, target), 1);
+        QCOMPARE(MediaFixture::copy(medium, m_fx->workDos(), destination, target), 1);
         QCOMPARE(m_fx->questions().last(),
                  QStringLiteral("ask|plain|OK|Split unuseful or file does not exist !|OK"));
         QCOMPARE(m_errors, QStringList{QStringLiteral("Split rejection or cancel by user.")});

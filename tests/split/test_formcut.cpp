@@ -1,6 +1,7 @@
 // Tests of the cutting window TFormCut and its cut (FileCutter) on the simulated platform:
 // the controls, the estimate, the size rules, the disk prompts on a floppy, the restore
 // program on the first disk, the go-ahead flag across openings and the destination history.
+#include "InterfaceThread.h"
 #include "TFormCut.h"
 
 #include "CutRules.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include <memory>
 
@@ -555,10 +557,19 @@ private slots:
         w->edtFreeSize->setText(QStringLiteral("0"));
         w->EdSourceFile->setText(QStringLiteral("C:\\big.zip"));
         w->ComboDestCut->setEditText(QStringLiteral("C:\\out\\"));
+        // The person presses Escape while the cut runs on its worker; the engine waits until the
+        // window has handled the key, so that the stop comes before the cut ends.
         bool wasBusy = false;
-        QTimer::singleShot(0, w.get(), [&] {
-            wasBusy = w->BackupFile1->Busy();
-            QTest::keyClick(w.get(), Qt::Key_Escape);
+        bool pressed = false;
+        const TProgressEvent shown = w->BackupFile1->OnProgress();
+        w->BackupFile1->setOnProgress([&](TBackupFile* engine, const QString& name, TPercentage p, bool& go) {
+            shown(engine, name, p, go);
+            if (std::exchange(pressed, true))
+                return;
+            InterfaceThread::call([&] {
+                wasBusy = w->BackupFile1->Busy();
+                QTest::keyClick(w.get(), Qt::Key_Escape);
+            });
         });
         w->Decouper();
         QVERIFY(wasBusy);

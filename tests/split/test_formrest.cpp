@@ -2,6 +2,7 @@
 // platform: the controls and histories, the search for first pieces, browsing, a restoration
 // from a fixed disk and from a removable one, a missing piece, a damaged container, the offer
 // to start the restored file, and Quit/Escape.
+#include "InterfaceThread.h"
 #include "TFormRest.h"
 
 #include "SplitTestSupport.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include <memory>
 
@@ -346,10 +348,19 @@ private slots:
         auto w = openWindow();
         w->ComboBoxPath001->setEditText(QStringLiteral("C:\\pieces\\"));
         w->RestoreDest->setEditText(QStringLiteral("C:\\restored\\"));
+        // Quit is clicked while the restoration runs on its worker; the engine waits until the
+        // window has handled the click.
         bool wasBusy = false;
-        QTimer::singleShot(0, w.get(), [&] {
-            wasBusy = w->BackupFile1->Busy();
-            w->BttnQuit->click();
+        bool clicked = false;
+        const TProgressEvent shown = w->BackupFile1->OnProgress();
+        w->BackupFile1->setOnProgress([&](TBackupFile* engine, const QString& name, TPercentage p, bool& go) {
+            shown(engine, name, p, go);
+            if (std::exchange(clicked, true))
+                return;
+            InterfaceThread::call([&] {
+                wasBusy = w->BackupFile1->Busy();
+                w->BttnQuit->click();
+            });
         });
         w->Restaurer();
         QVERIFY(wasBusy);

@@ -15,6 +15,9 @@ ProgramEnvironment::ProgramEnvironment() : m_env(QProcessEnvironment::systemEnvi
 {
     set(QStringLiteral("KESTRAVE_PLATFORM"), QStringLiteral("simulated"));
     set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The programs' waits (the auto-close countdown, the pauses after disk prompts) count
+    // seconds of 10 ms: no run under test waits for real seconds.
+    set(QStringLiteral("KESTRAVE_SECOND_MS"), QStringLiteral("10"));
 }
 
 ProgramEnvironment& ProgramEnvironment::drives(const QString& file)

@@ -16,7 +16,8 @@ namespace ksv::test {
 QString programPath(const QString& name);
 
 // The environment of a program under test: this test's own environment (private home, offscreen
-// windows) with the simulated platform, plus whatever the setters add.
+// windows) with the simulated platform and seconds of 10 ms for its waits (KESTRAVE_SECOND_MS),
+// plus whatever the setters add.
 //   runProgram(programPath("kestrave"), {"12"},
 //              ProgramEnvironment().home(h).drives(d).transcript(t).now("2026-03-07T14:03:05").unattended());
 class ProgramEnvironment

@@ -117,8 +117,6 @@ QStringList OldArchivePurge::planPurge(const QString& folder, const QString& arc
             if (isDatedArchive(entry.fileName(), archiveName))
                 archives.append(dated);
         }
-        if (processEvents)
-            processEvents();
     }
     if (!anyMatch)
         return plan;

@@ -17,7 +17,6 @@ class OldArchivePurge
 public:
     std::function<void(const QString& line)> appendLog;
     std::function<void(const QString& line)> addProcessLine;
-    std::function<void()> processEvents;
 
     // folder: the destination (DOS form); archiveName: the query's archive name; targetPath:
     // today's target path of the archive.

@@ -1,4 +1,5 @@
 #include "QueryRunner.h"
+#include "RunnerLogging.h"
 
 #include "ArchiveStatistics.h"
 #include "Clock.h"
@@ -7,6 +8,7 @@
 #include "Drives.h"
 #include "FileFind.h"
 #include "IniFile.h"
+#include "InterfaceThread.h"
 #include "MediumCopy.h"
 #include "NativePath.h"
 #include "OldArchivePurge.h"
@@ -67,7 +69,76 @@ bool isRemovable(const QString& destination)
            driveServices().driveType(destination.at(0).toUpper()) == DriveType::Removable;
 }
 
+// Marks the zip component at work, for the window's Quit and Esc.
+class CompressingScope
+{
+public:
+    explicit CompressingScope(std::atomic<bool>& flag) : m_flag(flag) { m_flag = true; }
+    ~CompressingScope() { m_flag = false; }
+    CompressingScope(const CompressingScope&) = delete;
+    CompressingScope& operator=(const CompressingScope&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+};
+
 } // namespace
+
+// The medium check and the copy step show their lines and texts in the run's view.
+class QueryRunner::CopyHost : public MediumCopyHost
+{
+public:
+    explicit CopyHost(QueryRunner& runner) : m_runner(runner) {}
+
+    void addLine(Line where, const QString& line) override
+    {
+        switch (where) {
+        case Line::Log:
+            m_runner.log(line);
+            break;
+        case Line::Error:
+            m_runner.m_view.addErrorLine(line);
+            break;
+        case Line::Process:
+            m_runner.m_view.addProcessLine(line);
+            break;
+        }
+    }
+    void setText(Text what, const QString& text) override
+    {
+        switch (what) {
+        case Text::Caption:
+            m_runner.m_view.setCaption(text);
+            break;
+        case Text::Info:
+            m_runner.m_view.setInfo(text);
+            break;
+        case Text::FinalInfos:
+            m_runner.m_view.setFinalInfos(text);
+            break;
+        case Text::ExploHint:
+            m_runner.m_view.setExploHint(text);
+            break;
+        }
+    }
+    void destinationChanged(const QString& destination) override
+    {
+        m_runner.m_query.options.dest = destination;
+        m_runner.m_view.showDestination(destination);
+    }
+    int copyFile(const QString& source, const QString& target) override
+    {
+        const CompressingScope busy(m_runner.m_compressing);
+        return m_runner.m_zip.CopyFile(source, target);
+    }
+    QString spanFile(const QString& work, const QString& destination) override
+    {
+        return m_runner.m_view.spanFile(work, destination);
+    }
+
+private:
+    QueryRunner& m_runner;
+};
 
 QueryRunner::QueryRunner(RunView& view, RunState& state, IniFile& settings, const RunnerPaths& paths,
                          QString argument, QObject* parent)
@@ -78,11 +149,12 @@ QueryRunner::QueryRunner(RunView& view, RunState& state, IniFile& settings, cons
     m_workFolder = !DosPath::isDosAbsolute(paths.programFolderDos)
                        ? paths.workFolder
                        : paths.programFolderDos + RunnerConstants::workFolderName() + QLatin1Char('\\');
-    connect(&m_zip, &ZipMaster::OnProgress, this, &QueryRunner::ZipMaster1Progress);
-    connect(&m_zip, &ZipMaster::OnMessage, this, &QueryRunner::ZipMaster1Message);
-    m_zip.setIdleHandler([this] { letEventsRun(); });
+    // The component reports on the thread that runs it (a worker during a run): its events are
+    // handled there, and reach the window through the view.
+    connect(&m_zip, &ZipMaster::OnProgress, this, &QueryRunner::ZipMaster1Progress, Qt::DirectConnection);
+    connect(&m_zip, &ZipMaster::OnMessage, this, &QueryRunner::ZipMaster1Message, Qt::DirectConnection);
+    m_zip.setIdleHandler([this] { m_compressionHold.waitWhileHeld(); });
     m_zip.setSFXPath(QStringLiteral("ZipSFX.bin"));
-    m_eventsClock.start();
     m_repaintClock.start();
 }
 
@@ -93,13 +165,11 @@ void QueryRunner::log(const QString& line)
     m_view.appendLog(line);
 }
 
-void QueryRunner::letEventsRun()
+void QueryRunner::cancelCompression()
 {
-    // The window stays alive during long work, without spending the work's time repainting.
-    if (m_eventsClock.elapsed() < 100)
-        return;
-    m_eventsClock.restart();
-    m_view.processEvents();
+    qCInfo(lcRunner) << "compression cancelled by the user";
+    m_zip.setCancel(true);
+    m_state.userCancel = true;
 }
 
 bool QueryRunner::setCurrentFolder(const QString& dosFolder)
@@ -146,6 +216,7 @@ void QueryRunner::fillIncludeList()
 
 void QueryRunner::OneRequete(const QString& section)
 {
+    qCInfo(lcRunner) << "numbered query" << section << "on thread" << QThread::currentThread()->objectName();
     m_allRun = false;
     LoadSetNbSection(section);
     log(RunnerStartup::runQueryHeader(Clock::now(), section));
@@ -165,10 +236,10 @@ void QueryRunner::OneRequete(const QString& section)
 
 void QueryRunner::AllArchives()
 {
+    qCInfo(lcRunner) << "all numbered queries on thread" << QThread::currentThread()->objectName();
     m_allRun = true;
     log(RunnerStartup::runAllHeader(Clock::now()));
     m_view.showWindow();
-    m_view.processEvents();
     m_view.pointAtDataPath();
     m_view.animation(runAnimation(), true);
     for (int n = QueryKeys::FirstNumberedQuery; n <= QueryKeys::LastNumberedQuery; ++n) {
@@ -176,8 +247,12 @@ void QueryRunner::AllArchives()
             break;
         LoadSetNbSection(QString::number(n));
         const QString data = NativePath::of(m_query.dataFolder);
-        if (m_query.dataFolder.isEmpty() || data.isEmpty() || !QFileInfo(data).isDir())
+        if (m_query.dataFolder.isEmpty() || data.isEmpty() || !QFileInfo(data).isDir()) {
+            if (!m_query.dataFolder.isEmpty())
+                qCDebug(lcRunner) << "query" << n << "skipped: data folder" << m_query.dataFolder
+                                  << "is missing";
             continue;
+        }
         m_state.includeList.clear();
         fillIncludeList();
         GoForZip();
@@ -207,6 +282,7 @@ void QueryRunner::FichierKsv(const QString& argument)
     QString path = GetShellPathName(argument);
     if (!path.contains(QLatin1Char('.')))
         path += QStringLiteral(".KSV");
+    qCInfo(lcRunner) << "query file" << path << "on thread" << QThread::currentThread()->objectName();
     log(RunnerStartup::runKsvHeader(Clock::now(), path));
 
     const QString native = NativePath::of(path);
@@ -241,6 +317,8 @@ void QueryRunner::FichierKsv(const QString& argument)
     }
     m_state.includeList = resolveEntryLines(m_state.includeList, m_query.appFolder);
     m_state.excludeList = resolveEntryLines(m_state.excludeList, m_query.appFolder);
+    qCDebug(lcRunner) << "include" << m_state.includeList << "exclude" << m_state.excludeList
+                      << "application folder" << m_query.appFolder;
 
     m_view.showDestination(m_query.options.dest);
     m_view.pointAtDataPath();
@@ -275,8 +353,7 @@ void QueryRunner::FindExePatchAllDrive()
     QSet<QString> seen;
     TFileSearch search;
     search.RecurseSubFolders = true;
-    search.processEvents = [this, &search] {
-        letEventsRun();
+    search.afterEntry = [this, &search] {
         if (m_view.endRequested())
             search.Stop = true; // the program was quit: the search ends at once
     };
@@ -319,12 +396,7 @@ void QueryRunner::FindExePatchAllDrive()
         if (applicationChoiceDriver == ChoiceDriver::ByEnvironment && dialogsAreScripted())
             m_state.pathChosen = true;
     }
-    m_awaitingChoice = !m_state.pathChosen;
-    while (!m_state.pathChosen && !m_view.endRequested()) {
-        m_view.processEvents();
-        QThread::msleep(10);
-    }
-    m_awaitingChoice = false;
+    waitForApplicationChoice();
 
     // A folder nobody confirmed (the program was quit meanwhile) is not stored.
     if (m_queryFile && m_state.pathChosen)
@@ -334,14 +406,46 @@ void QueryRunner::FindExePatchAllDrive()
     m_view.setZippedFile(QString());
 }
 
+void QueryRunner::waitForApplicationChoice()
+{
+    QMutexLocker lock(&m_choiceMutex);
+    m_chosenFolder = m_query.appFolder;
+    m_awaitingChoice = !m_state.pathChosen;
+    // The window's click hands the folder over and wakes the run; the end of the program wakes
+    // it too, and the short timeout covers an end that came before the wait began.
+    while (m_awaitingChoice && !m_view.endRequested())
+        m_choiceMade.wait(&m_choiceMutex, 100);
+    m_awaitingChoice = false;
+    m_query.appFolder = m_chosenFolder;
+}
+
+void QueryRunner::wakeApplicationChoice()
+{
+    QMutexLocker lock(&m_choiceMutex);
+    m_choiceMade.wakeAll();
+}
+
 bool QueryRunner::chooseApplicationFolder(const QString& line)
 {
     if (line.isEmpty() || !m_argument.contains(QLatin1String(".KSV"), Qt::CaseInsensitive))
         return false;
-    m_query.appFolder = line;
+    // Only a click while the run waits for the folder chooses it; the question is asked all the
+    // same (the window's line said so), but a later click changes nothing in the run.
+    const bool choosing = m_awaitingChoice;
+    if (choosing) {
+        QMutexLocker lock(&m_choiceMutex);
+        m_chosenFolder = line;
+    }
     const Button answer = dialogs().message(MessageKind::Information, applicationFolderSelected(line),
                                             {Button::Ok, Button::Cancel});
+    if (!choosing)
+        return true;
+    QMutexLocker lock(&m_choiceMutex);
+    m_chosenFolder = line; // another click may have come in while the question was open
     m_state.pathChosen = answer == Button::Ok;
+    if (m_state.pathChosen)
+        m_awaitingChoice = false; // the wait is over: later clicks are no choice of it
+    m_choiceMade.wakeAll();
     return true;
 }
 
@@ -358,9 +462,10 @@ void QueryRunner::GoForZip()
         AppendSlash(m_query.options.dest.isEmpty() ? QStringLiteral("C:\\") : m_query.options.dest);
     m_removable = isRemovable(destination);
     {
-        MediumCopy medium(copyHost());
+        CopyHost host(*this);
+        MediumCopy medium(host);
         medium.rotatingSet = m_state.settings.general.DskTurnGame;
-        medium.VerifPresenceDskSinonDD(destination);
+        destination = medium.VerifPresenceDskSinonDD(destination);
     }
     m_query.options.dest = destination;
     m_removable = isRemovable(destination);
@@ -390,6 +495,9 @@ void QueryRunner::GoForZip()
     m_targetPath = destination + Jour(m_state.settings.general.dm, m_query.options.date) + archiveFile;
     m_view.setDataPath(m_query.label);
     m_view.setTarget(m_targetPath);
+    qCDebug(lcRunner) << "archive" << m_query.options.arch << "data" << m_query.label << "destination"
+                      << destination << "work archive" << m_workArchive << "target" << m_targetPath
+                      << "update" << m_query.options.update << "sfx" << m_query.options.sfx;
 
     if (m_allRun && !nativeExists(folderPart(m_query.label)))
         return;
@@ -405,11 +513,7 @@ void QueryRunner::GoForZip()
     WorkArchiveLock archiveLock;
     const bool reserved = archiveLock.acquire(
         m_paths.workFolder, baseName, [this] { return !m_view.endRequested() && !m_state.userCancel; },
-        [this, &baseName] { log(waitingForWorkArchive(baseName)); },
-        [this] {
-            m_view.processEvents();
-            QThread::msleep(200);
-        });
+        [this, &baseName] { log(waitingForWorkArchive(baseName)); }, [] { QThread::msleep(200); });
     if (!reserved) {
         if (!m_view.endRequested()) {
             const QString line = workArchiveNotLocked(baseName, archiveLock.errorText());
@@ -428,6 +532,8 @@ void QueryRunner::GoForZip()
 
     Zippage();
     RatioFilesStatusBar();
+    qCInfo(lcRunner) << "archive" << m_workArchive << (m_buildOk ? "built" : "not built") << "files"
+                     << m_filesProcessed << "last zip code" << m_lastZipError;
     if (!m_buildOk) {
         // Whatever lies in the work folder now is not today's archive (with update, it is the
         // one of the last run): nothing is copied and nothing is erased at the destination.
@@ -439,6 +545,7 @@ void QueryRunner::GoForZip()
     }
 
     if (m_query.options.update && nativeExists(m_workTwin)) {
+        const CompressingScope busy(m_compressing);
         m_zip.setFileName(m_workTwin);
         m_zip.ConvertZIP();
     }
@@ -446,38 +553,16 @@ void QueryRunner::GoForZip()
         m_view.animation(runAnimation(), false);
 }
 
-MediumCopyHost QueryRunner::copyHost()
-{
-    MediumCopyHost host;
-    host.appendLog = [this](const QString& line) { log(line); };
-    host.addErrorLine = [this](const QString& line) { m_view.addErrorLine(line); };
-    host.addProcessLine = [this](const QString& line) { m_view.addProcessLine(line); };
-    host.setCaption = [this](const QString& text) { m_view.setCaption(text); };
-    host.setInfo = [this](const QString& text) { m_view.setInfo(text); };
-    host.setFinalInfos = [this](const QString& text) { m_view.setFinalInfos(text); };
-    host.setExploHint = [this](const QString& text) { m_view.setExploHint(text); };
-    host.destinationChanged = [this](const QString& destination) {
-        m_query.options.dest = destination;
-        m_view.showDestination(destination);
-    };
-    host.copyFile = [this](const QString& source, const QString& target) {
-        return m_zip.CopyFile(source, target);
-    };
-    host.spanFile = [this](const QString& work, const QString& target) {
-        return m_view.spanFile(work, target);
-    };
-    host.processEvents = [this] { m_view.processEvents(); };
-    return host;
-}
-
 int QueryRunner::copyToDestination()
 {
-    MediumCopy medium(copyHost());
+    CopyHost host(*this);
+    MediumCopy medium(host);
     medium.rotatingSet = m_state.settings.general.DskTurnGame;
-    QString destination = m_query.options.dest;
-    const int result = medium.CopieSupport(m_workArchive, destination, m_targetPath);
-    m_query.options.dest = destination;
-    return result;
+    const MediumCopy::Placement placed =
+        medium.CopieSupport(m_workArchive, m_query.options.dest, m_targetPath);
+    m_query.options.dest = placed.destination;
+    m_targetPath = placed.targetPath;
+    return placed.result;
 }
 
 void QueryRunner::copyAndPurge(const QString& destination)
@@ -485,7 +570,6 @@ void QueryRunner::copyAndPurge(const QString& destination)
     OldArchivePurge purge;
     purge.appendLog = [this](const QString& line) { log(line); };
     purge.addProcessLine = [this](const QString& line) { m_view.addProcessLine(line); };
-    purge.processEvents = [this] { letEventsRun(); };
     const QString target = m_targetPath;
     const QStringList plan =
         purge.planPurge(destination, m_query.options.arch, m_query.options.maxfile, target);
@@ -513,7 +597,10 @@ void QueryRunner::copyAndPurge(const QString& destination)
     }
 
     const QString destinationBefore = m_query.options.dest;
+    qCDebug(lcRunner) << "purge plan" << plan << "size" << size << "free" << free;
     const int result = copyToDestination();
+    qCDebug(lcRunner) << "copy result" << result << "destination" << m_query.options.dest << "target"
+                      << m_targetPath;
     // A copy moved to another drive (or cut over disks) leaves the destination as it was.
     const bool copied = result == 0 && m_query.options.dest == destinationBefore && m_targetPath == target &&
                         nativeExists(target);
@@ -532,10 +619,11 @@ void QueryRunner::copyAndPurge(const QString& destination)
 
 void QueryRunner::SpanFile()
 {
-    MediumCopy medium(copyHost());
-    QString destination = m_query.options.dest;
-    medium.SpanFile(m_workArchive, destination, m_targetPath);
-    m_query.options.dest = destination;
+    CopyHost host(*this);
+    MediumCopy medium(host);
+    const MediumCopy::Placement placed = medium.SpanFile(m_workArchive, m_query.options.dest, m_targetPath);
+    m_query.options.dest = placed.destination;
+    m_targetPath = placed.targetPath;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -604,8 +692,10 @@ void QueryRunner::Zippage()
 
     // The comment is written only when it changes: the component reads the archive again for it.
     const QString comment = m_query.fromQueryFile ? QString() : m_query.comment;
-    if (m_buildOk && m_zip.ZipComment() != comment)
+    if (m_buildOk && m_zip.ZipComment() != comment) {
+        const CompressingScope busy(m_compressing);
         m_zip.setZipComment(comment);
+    }
     m_view.setInfo(endOfCompressionInfo());
     log(archiveCreationLine(m_workFolder));
     const QString archiveName = fileNamePart(m_workArchive);
@@ -624,6 +714,7 @@ void QueryRunner::Zippage()
         // copy reports the missing archive.
         int result = -1;
         if (m_buildOk) {
+            const CompressingScope busy(m_compressing);
             m_zip.setFileName(m_workArchive);
             result = m_zip.ConvertSFX();
         }
@@ -640,9 +731,15 @@ void QueryRunner::Zippage()
 
 int QueryRunner::addOnce()
 {
-    const int result = m_zip.Add();
+    int result = 0;
+    {
+        const CompressingScope busy(m_compressing);
+        result = m_zip.Add();
+    }
     // "Nothing to add" is judged by the archive at the end: in a query file another line may
     // still add files.
+    qCDebug(lcRunner) << "zip add" << m_zip.FSpecArgs() << "result" << result << "added" << m_zip.SuccessCnt()
+                      << "error" << m_zip.ErrCode() << m_zip.ErrMessage();
     if (result != 0 && result != ZipCode::NothingToDo)
         m_buildOk = false;
     m_filesProcessed += m_zip.SuccessCnt();
@@ -692,7 +789,8 @@ void QueryRunner::ZippageForKsvFiles()
 void QueryRunner::AskPassword()
 {
     const QString stored = m_settings.readString(QStringLiteral("div"), QStringLiteral("dateinstall"));
-    if (!stored.isEmpty() && !TestCTRL_LR()) {
+    // The keyboard is read on the thread that owns the windows.
+    if (!stored.isEmpty() && !InterfaceThread::call([] { return TestCTRL_LR(); })) {
         const QString permanent = Encryption(stored, 0, 0);
         // A stored password that cannot be deciphered here counts as none: the user is asked.
         if (!permanent.isEmpty()) {

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "CurrentQuery.h"
+#include "HoldGate.h"
 #include "RunnerPaths.h"
 #include "ZipMaster.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <memory>
 
 namespace ksv {
 
 class IniFile;
 class RunView;
-struct MediumCopyHost;
 struct RunState;
 
 // Runs queries from end to end: loads a numbered query or a query file into the run state,
@@ -22,7 +25,9 @@ struct RunState;
 // preparation program, and drives each archive (medium check, names, the archive itself with
 // its password and self-extracting form, statistics, copy to the destination and purge of old
 // archives) and the summary. A failed build is never copied and never costs an old archive. The window shows
-// it through RunView; nothing here is a widget.
+// it through RunView; nothing here is a widget. The entry routines may run on a worker thread
+// (the window hands them a RunViewBridge); they never touch the event loop. The object itself
+// lives on the interface thread, where the window calls the other members.
 class QueryRunner : public QObject
 {
     Q_OBJECT
@@ -66,9 +71,18 @@ public:
 
     // A click on a line of the error list during a query-file run: makes the line the
     // application folder and asks to confirm it (OK sets the path-chosen flag, Cancel clears
-    // it). False for other runs.
+    // it). False for other runs. Called on the interface thread while the run waits for it.
     bool chooseApplicationFolder(const QString& line);
     bool awaitingApplicationChoice() const { return m_awaitingChoice; }
+    // Wakes a run waiting for the application folder, so that it sees the end of the program.
+    void wakeApplicationChoice();
+
+    // The zip component is building, converting or copying an archive (safe from any thread).
+    bool compressing() const { return m_compressing; }
+    // Asks the zip component to stop and marks the run cancelled by the user.
+    void cancelCompression();
+    // Held while the window asks whether to cancel the compression: the component waits.
+    HoldGate& compressionHold() { return m_compressionHold; }
 
     // The zip component's events.
     void ZipMaster1Progress(int kind, const QString& fileName, qint64 size);
@@ -96,12 +110,15 @@ private:
     void fillIncludeList();
     // False when the folder cannot be entered (missing, or not mapped to a drive).
     bool setCurrentFolder(const QString& dosFolder);
+    class CopyHost;
+    friend class CopyHost;
+
     void log(const QString& line);
-    void letEventsRun();
     int copyToDestination();
     // The copy to the destination with the purge of old archives around it.
     void copyAndPurge(const QString& destination);
-    MediumCopyHost copyHost();
+    // Waits until the person at the window picked an application folder or the program ends.
+    void waitForApplicationChoice();
     void refreshProgressLabels(bool force);
     void applyQueryToZip(bool addUpdate);
     int addOnce();
@@ -120,7 +137,13 @@ private:
     bool m_allRun = false;
     bool m_removable = false;
     bool m_passwordOn = false;
-    bool m_awaitingChoice = false;
+    std::atomic<bool> m_awaitingChoice = false;
+    std::atomic<bool> m_compressing = false;
+    HoldGate m_compressionHold;
+    // The folder chosen at the window, handed to the waiting run.
+    QMutex m_choiceMutex;
+    QWaitCondition m_choiceMade;
+    QString m_chosenFolder;
     // The archive of the current query was built (or updated) and converted in full.
     bool m_buildOk = false;
     QString m_workArchive;
@@ -142,7 +165,6 @@ private:
     QString m_lastFolderNative;
     bool m_labelsDirty = false;
     QElapsedTimer m_repaintClock;
-    QElapsedTimer m_eventsClock;
 };
 
 } // namespace ksv

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace ksv {
 
 // The auto-close counter: seconds since the last user activity.
@@ -20,6 +22,28 @@ private:
     int m_counter = 0;
 };
 
+// A flag the window sets while a run on a worker thread reads it (cancel, a folder chosen).
+class SharedFlag
+{
+public:
+    SharedFlag(bool value = false) : m_value(value) {}
+    SharedFlag(const SharedFlag& other) : m_value(other.m_value.load()) {}
+    SharedFlag& operator=(const SharedFlag& other)
+    {
+        m_value = other.m_value.load();
+        return *this;
+    }
+    SharedFlag& operator=(bool value)
+    {
+        m_value = value;
+        return *this;
+    }
+    operator bool() const { return m_value; }
+
+private:
+    std::atomic<bool> m_value;
+};
+
 // The run state the main window keeps for the whole process.
 struct RunState
 {
@@ -27,8 +51,8 @@ struct RunState
     QStringList excludeList;
     int startupShowCommand = 0;
     AutoCloseCountdown autoClose;
-    bool pathChosen = true;
-    bool userCancel = false;
+    SharedFlag pathChosen = true;
+    SharedFlag userCancel = false;
     bool screenSaverWasActive = false;
     QString destination = QStringLiteral("C:\\"); // the path combo's text with one trailing "\"
     RunnerSettings settings;

@@ -8,7 +8,7 @@ namespace ksv {
 struct CurrentQuery;
 
 // What a query run shows in the main window. The window implements it; tests may implement it
-// to watch a run without a window.
+// to watch a run without a window. A run on a worker thread reaches it through RunViewBridge.
 class RunView
 {
 public:
@@ -54,9 +54,8 @@ public:
     virtual void showErrorAnimation() = 0;                        // "ZipErr.gif", looping
     virtual void clearAutoClose() = 0;                            // untick "Auto close"
     virtual void widen() = 0;                                     // the large width
-    virtual void processEvents() = 0;
 
-    // The program is ending (quit during a run): loops stop.
+    // The program is ending (quit during a run): loops stop. Read by runs on a worker thread.
     virtual bool endRequested() const = 0;
 
     // Cuts a copy of the work archive onto disks with the cutting window, offering the current

@@ -1,0 +1,7 @@
+#include "SplitLogging.h"
+
+namespace ksv {
+
+Q_LOGGING_CATEGORY(lcSplit, "ksv.split", QtWarningMsg)
+
+} // namespace ksv
