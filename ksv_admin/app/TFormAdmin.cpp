@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,19 +69,31 @@ TFormAdmin::TFormAdmin(QString settingsPath, QWidget* parent)
 
     auto* features = new QGroupBox(AdminTexts::featuresGroup(), this);
     features->setObjectName(QStringLiteral("GBFeatures"));
-    auto* featureLayout = new QVBoxLayout(features);
-    featureLayout->setSpacing(0);
+    // Two columns, read downwards: the window stays low enough for a small screen at large
+    // font sizes.
+    auto* featureLayout = new QGridLayout(features);
+    featureLayout->setVerticalSpacing(0);
+    featureLayout->setHorizontalSpacing(fontMetrics().averageCharWidth() * 3);
     const int indent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
                        style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-    for (const AdminFlagDescription& flag : adminFlagDescriptions()) {
+    const QList<AdminFlagDescription> flags = adminFlagDescriptions();
+    const int rows = (int(flags.size()) + 1) / 2;
+    for (int i = 0; i < flags.size(); ++i) {
+        const AdminFlagDescription& flag = flags[i];
         auto* box = new QCheckBox(flag.caption, features);
         box->setObjectName(QStringLiteral("Cb") + QString(flag.key).toUpper());
         box->setChecked(m_loaded.*flag.member);
         box->setToolTip(flag.whenOff);
         m_flagBoxes.insert(flag.key, box);
-        featureLayout->addWidget(box);
-        featureLayout->addWidget(explanation(flag.whenOff, features, indent));
+        QLabel* whenOff = explanation(flag.whenOff, features, indent);
+        whenOff->setMinimumWidth(fontMetrics().averageCharWidth() * 54);
+        const int row = 2 * (i % rows);
+        const int column = i / rows;
+        featureLayout->addWidget(box, row, column);
+        featureLayout->addWidget(whenOff, row + 1, column, Qt::AlignTop);
     }
+    for (int row = 1; row < 2 * rows; row += 2)
+        featureLayout->setRowStretch(row, 1);
 
     auto* password = new QGroupBox(AdminTexts::passwordGroup(), this);
     password->setObjectName(QStringLiteral("GBPassword"));
@@ -123,8 +136,6 @@ TFormAdmin::TFormAdmin(QString settingsPath, QWidget* parent)
     layout->addWidget(password);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // Wrapped texts take the width of the boxes, not the whole screen.
-    intro->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
 
     connect(BtSave, &QPushButton::clicked, this, &TFormAdmin::BtSaveClick);
     // Enter in a password field saves, as the default button would in a dialog.
