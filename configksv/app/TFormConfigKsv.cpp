@@ -140,6 +140,7 @@ void TFormConfigKsv::reloadList(int select)
         item->setText(1, entry.record.includeSpecification());
         item->setToolTip(1, entry.record.includeSpecification());
         item->setText(2, entry.record.options.arch);
+        item->setToolTip(2, entry.record.options.arch);
         item->setText(3, entry.record.options.dest);
         item->setToolTip(3, entry.record.options.dest);
     }

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,20 @@ template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
+}
+
+// A push button whose caption keeps a character's room on each side: the style's own size hint
+// leaves captions such as "Undo changes" touching the frame.
+QPushButton* button(const QString& text, QWidget* parent, const char* name)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    QString shown = text;
+    shown.remove(QLatin1Char('&'));
+    const int room = b->fontMetrics().horizontalAdvance(shown) +
+                     2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                     2 * b->fontMetrics().averageCharWidth();
+    b->setMinimumWidth(qMax(b->sizeHint().width(), room));
+    return b;
 }
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
@@ -54,17 +69,21 @@ void TFormConfigKsvControls::build(QWidget* window)
     LvQueries->setUniformRowHeights(true);
     LvQueries->setAllColumnsShowFocus(true);
     LvQueries->setSelectionMode(QAbstractItemView::SingleSelection);
-    LvQueries->header()->setStretchLastSection(true);
+    // The data column takes the room left, so that the list never scrolls sideways; long texts
+    // end in "..." and show whole in their tooltips.
     const int character = LvQueries->fontMetrics().averageCharWidth();
     LvQueries->setMinimumWidth(character * 52);
+    LvQueries->header()->setStretchLastSection(false);
+    LvQueries->header()->setMinimumSectionSize(character * 4);
+    LvQueries->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     LvQueries->setColumnWidth(0, character * 5);
-    LvQueries->setColumnWidth(1, character * 22);
     LvQueries->setColumnWidth(2, character * 12);
+    LvQueries->setColumnWidth(3, character * 12);
     Hints::set(LvQueries, listHint());
-    BtNew = named(new QPushButton(newQuery(), central), "BtNew");
-    BtCopy = named(new QPushButton(copyQuery(), central), "BtCopy");
-    BtRenumber = named(new QPushButton(renumberQuery(), central), "BtRenumber");
-    BtDelete = named(new QPushButton(deleteQuery(), central), "BtDelete");
+    BtNew = button(newQuery(), central, "BtNew");
+    BtCopy = button(copyQuery(), central, "BtCopy");
+    BtRenumber = button(renumberQuery(), central, "BtRenumber");
+    BtDelete = button(deleteQuery(), central, "BtDelete");
     auto* listButtons = new QGridLayout;
     listButtons->addWidget(BtNew, 0, 0);
     listButtons->addWidget(BtCopy, 0, 1);
@@ -203,9 +222,9 @@ void TFormConfigKsvControls::build(QWidget* window)
     editor->addLayout(commentRow);
     editor->addStretch();
 
-    BtSave = named(new QPushButton(saveQuery(), central), "BtSave");
-    BtUndo = named(new QPushButton(undoChanges(), central), "BtUndo");
-    BtClose = named(new QPushButton(ConfigTexts::close(), central), "BtClose");
+    BtSave = button(saveQuery(), central, "BtSave");
+    BtUndo = button(undoChanges(), central, "BtUndo");
+    BtClose = button(ConfigTexts::close(), central, "BtClose");
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(BtSave);
