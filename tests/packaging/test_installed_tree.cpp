@@ -85,6 +85,8 @@ void TestInstalledTree::programsAndHelpers()
         if (!built.contains(name))
             continue;
         QVERIFY2(QFileInfo(installed(u"bin/"_s + name)).isExecutable(), program);
+        // Each command has its manual page (a Debian package must have them).
+        QVERIFY2(QFileInfo(installed(u"share/man/man1/"_s + name + u".1.gz"_s)).isFile(), program);
     }
     for (const char* helper : {"ZipSFX.bin", "SETUP.EXE"}) {
         QVERIFY2(QFileInfo(installed(u"libexec/kestrave/"_s + QLatin1String(helper))).isExecutable(), helper);
