@@ -1,5 +1,6 @@
 #include "SystemActions.h"
 
+#include "MimeDefaults.h"
 #include "PlatformBackends.h"
 
 #include <QFile>
@@ -34,6 +35,11 @@ SystemActions::~SystemActions() = default;
 bool SystemActions::openTextFile(const QString& nativePath)
 {
     return openDocument(nativePath);
+}
+
+QString SystemActions::defaultApplication(const QString& mimeType)
+{
+    return MimeDefaults::fromFiles(mimeType);
 }
 
 SystemActions& systemActions()

@@ -35,6 +35,11 @@ public:
     virtual int runAndWait(const QString& program, const QStringList& arguments) = 0;
     // True while a Ctrl key is held (simulated: KESTRAVE_CTRL=1 in the environment).
     virtual bool ctrlHeld() = 0;
+    // The desktop's default application for a MIME type, as a desktop file id
+    // ("org.gnome.FileRoller.desktop"); empty when there is none. The default reads the
+    // freedesktop association files (MimeDefaults::fromFiles); the real desktop asks xdg-mime
+    // first, which also knows the desktops' own ways.
+    virtual QString defaultApplication(const QString& mimeType);
 };
 
 SystemActions& systemActions();

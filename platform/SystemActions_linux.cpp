@@ -156,4 +156,24 @@ bool LinuxSystemActions::ctrlHeld()
     return ctrlHeldByProbe();
 }
 
+QString LinuxSystemActions::defaultApplication(const QString& mimeType)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!tool.isEmpty()) {
+        QProcess query;
+        query.setProcessChannelMode(QProcess::SeparateChannels);
+        query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+        if (query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit &&
+            query.exitCode() == 0) {
+            const QString id = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+            if (!id.isEmpty() && !id.contains(QLatin1Char('\n')))
+                return id;
+        } else {
+            query.kill();
+            query.waitForFinished(1000);
+        }
+    }
+    return SystemActions::defaultApplication(mimeType);
+}
+
 } // namespace ksv

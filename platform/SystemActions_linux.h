@@ -24,6 +24,7 @@ public:
     bool startProgram(const QString& program, const QStringList& arguments) override;
     int runAndWait(const QString& program, const QStringList& arguments) override;
     bool ctrlHeld() override;
+    QString defaultApplication(const QString& mimeType) override;
 
 private:
     uint m_inhibitCookie = 0;

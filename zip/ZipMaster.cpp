@@ -961,19 +961,28 @@ int ZipMaster::convert(const QString& sourceSuffix, const QString& targetSuffix,
         return report(ZipCode::NoArchiveName, ZipTexts::noArchiveName());
     const QFileInfo info(archive);
     const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.');
-    const QString target = base + targetSuffix;
-    // The archive named is the source, unless it names the result: then its twin is.
-    const QString source =
-        info.suffix().compare(targetSuffix, Qt::CaseInsensitive) == 0 ? base + sourceSuffix : archive;
+    QString target = base + targetSuffix;
+    // The archive named is the source, unless it names the result: then its twin is. A
+    // self-extracting program named as the result of ConvertSFX, without a twin, is made again
+    // in place with the current settings.
+    QString source = archive;
+    if (info.suffix().compare(targetSuffix, Qt::CaseInsensitive) == 0) {
+        source = base + sourceSuffix;
+        if (!QFileInfo(source).isFile() && targetSuffix == QLatin1String("exe") && info.isFile() &&
+            isSelfExtracting(archive))
+            source = target = info.absoluteFilePath();
+    }
+    const bool inPlace = source == target;
     if (!QFileInfo(source).isFile())
         return report(ZipCode::BadArchive,
                       ZipTexts::badArchive(ZipPaths::toDisplay(source), QStringLiteral("file not found")));
-    if (!m_convertReplaces && QFileInfo::exists(target))
+    if (!inPlace && !m_convertReplaces && QFileInfo::exists(target))
         return report(ZipCode::TargetExists, ZipTexts::targetExists(ZipPaths::toDisplay(target)));
     const Status status = write(source, target);
     if (!status)
         return report(status.code(), status.message());
-    QFile::remove(source);
+    if (!inPlace)
+        QFile::remove(source);
     m_successCount = 1;
     return 0;
 }

@@ -121,7 +121,9 @@ public:
     int Extract(); // with ExtrTest in ExtrOptions: only tests
     int Test();    // Extract with ExtrTest, leaving ExtrOptions as they were
     int Delete();
-    int ConvertSFX(); // "name.zip" -> "name.exe" (replaces the ZIP)
+    // "name.zip" -> "name.exe" (replaces the ZIP); a self-extracting "name.exe" without a
+    // "name.zip" beside it is made again in place with the current self-extractor settings.
+    int ConvertSFX();
     int ConvertZIP(); // "name.exe" -> "name.zip" (replaces the program)
     // 0 success; -1 the target cannot be created; -2 read or write error (full disk included);
     // -3 the source is missing or not a valid archive; -9 any other error.

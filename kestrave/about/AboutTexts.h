@@ -1,8 +1,10 @@
 #pragma once
 
+#include "HelpTexts.h"
+
 #include <QString>
 
-// The texts of the about box and of the help window, in one place.
+// The texts of the about box, in one place (the help window's are in HelpTexts.h).
 namespace ksv::AboutTexts {
 
 inline QString caption()
@@ -39,7 +41,7 @@ inline QString okButton()
 // public one.
 inline QString webAddress()
 {
-    return QStringLiteral("https://www.kestrave.example/");
+    return HelpTexts::webAddress();
 }
 inline QString mailAddress()
 {
@@ -52,35 +54,7 @@ inline QString mailLink()
 }
 inline QString linkFailed(const QString& address)
 {
-    return QStringLiteral("No program could open %1.\rPlease open it yourself.").arg(address);
-}
-
-// The help window.
-inline QString helpCaption()
-{
-    return QStringLiteral("KESTRAVE Help");
-}
-inline QString helpCaptionWithTopic(const QString& title)
-{
-    return QStringLiteral("KESTRAVE Help - %1").arg(title);
-}
-inline QString helpTopicMissing(int topic)
-{
-    return QStringLiteral(
-               "The help page %1 cannot be found.\rThe help folder \"help\" should lie beside the program.")
-        .arg(topic);
-}
-inline QString helpContents()
-{
-    return QStringLiteral("Contents");
-}
-inline QString helpBack()
-{
-    return QStringLiteral("Back");
-}
-inline QString helpClose()
-{
-    return QStringLiteral("Close");
+    return HelpTexts::linkFailed(address);
 }
 
 } // namespace ksv::AboutTexts

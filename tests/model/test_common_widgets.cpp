@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "PermanentPassword.h"
 #include "PlatformEnvironment.h"
+#include "ProgramFolder.h"
 #include "SettingsKeys.h"
 #include "TFormPswIni.h"
 #include "TPassAdmini.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,9 +208,15 @@ void TestCommonWidgets::customIconFallsBackToDefault()
     QVERIFY(!LoadCustomIcon(dir.filePath(QStringLiteral("gone.ico")), 0, &label));
     QCOMPARE(label.pixmap().size(), QSize(8, 8));
     QCOMPARE(LoadCustomIcon(dir.filePath(QStringLiteral("mine.png")), 5).size(), QSize(8, 8));
+    // Without one in the program folder, the default icon shipped with the programs (beside the
+    // executable or in the data folder); with none anywhere, no picture at all.
     QFile::remove(dir.filePath(QStringLiteral("default.ico")));
+    const QString shipped = ProgramFolder::findAsset(QStringLiteral("default.ico"));
     QVERIFY(!LoadCustomIcon(QString(), 0, &label));
-    QVERIFY(label.pixmap().isNull());
+    if (shipped.isEmpty())
+        QVERIFY(label.pixmap().isNull());
+    else
+        QCOMPARE(label.pixmap().size(), QImageReader(shipped).read().size());
 }
 
 QTEST_MAIN(TestCommonWidgets)

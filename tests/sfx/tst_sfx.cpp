@@ -109,6 +109,48 @@ private slots:
         QCOMPARE(readFile(zipPath), original);
     }
 
+    void selfExtractingProgramIsMadeAgainInPlace()
+    {
+        const QString zipPath = makeZip();
+        QVERIFY(!zipPath.isEmpty());
+        ZipMaster zip;
+        zip.setFileName(zipPath);
+        zip.setSFXCaption(u"First"_s);
+        QCOMPARE(zip.ConvertSFX(), 0);
+        const QString exePath = path(u"work/arch.exe"_s);
+        const QStringList names = [&] {
+            ZipMaster reader;
+            reader.setFileName(exePath);
+            return entryNames(reader);
+        }();
+
+        // Named as the result and without a ZIP beside it: new settings, same entries, no ZIP
+        // made on the way and nothing removed.
+        zip.setFileName(exePath);
+        zip.setSFXCaption(u"Second"_s);
+        zip.setSFXOptions(SfxOption::NoSuccessMessage);
+        QCOMPARE(zip.ConvertSFX(), 0);
+        QVERIFY(!QFileInfo::exists(zipPath));
+        QVERIFY(QFileInfo(exePath).isExecutable());
+        const auto settings = SfxFormat::readSettings(exePath);
+        QVERIFY(settings.isOk());
+        QCOMPARE(settings->caption, u"Second"_s);
+        QCOMPARE(settings->options, SfxOption::NoSuccessMessage);
+        ZipMaster reader;
+        reader.setFileName(exePath);
+        QCOMPARE(entryNames(reader), names);
+        QCOMPARE(reader.Test(), 0);
+        QCOMPARE(reader.SuccessCnt(), names.size());
+        QVERIFY(temporaryLeftovers(path(u"work"_s)).isEmpty());
+
+        // A plain ZIP under the program's name is not made into one in place.
+        QVERIFY(QFile::rename(makeZip(), path(u"work/plain.exe"_s)));
+        const QByteArray plain = readFile(path(u"work/plain.exe"_s));
+        zip.setFileName(path(u"work/plain.exe"_s));
+        QCOMPARE(zip.ConvertSFX(), ZipCode::BadArchive);
+        QCOMPARE(readFile(path(u"work/plain.exe"_s)), plain);
+    }
+
     void missingStubKeepsTheZip()
     {
         const QString zipPath = makeZip();

@@ -1,13 +1,13 @@
 #include "RunnerStartup.h"
 
 #include "AtomicFile.h"
+#include "RunLog.h"
 #include "RunnerConstants.h"
 #include "RunnerTexts.h"
 #include "WorkFolderLocks.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace ksv::RunnerStartup {
 
@@ -40,8 +40,7 @@ int removeWorkLeftovers(const RunnerPaths& paths)
 
 QString dateTimeText(const QDateTime& when)
 {
-    return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           when.time().toString(QStringLiteral("HH:mm:ss"));
+    return RunLog::dateTimeText(when);
 }
 
 QString openHeader(const QDateTime& when)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ArchiveStatistics.h"
+#include "WorkFolderLocks.h"
+
 #include <QString>
 
 // The runner's own texts: captions, hints, messages and log lines, kept in one place.
@@ -432,15 +435,11 @@ inline QString buildFailed(const QString& archiveName)
 }
 inline QString waitingForWorkArchive(const QString& archiveName)
 {
-    return QStringLiteral("-Another run is building ") + archiveName +
-           QStringLiteral(" in the work folder: waiting for it to end...");
+    return WorkArchiveLock::waitingText(archiveName);
 }
 inline QString workArchiveNotLocked(const QString& archiveName, const QString& reason)
 {
-    return QStringLiteral("-The work archive ") + archiveName +
-           QStringLiteral(" could not be reserved for this run") +
-           (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')) +
-           QStringLiteral(": it is not built.");
+    return WorkArchiveLock::notReservedText(archiveName, reason);
 }
 inline QString passwordMissing()
 {
@@ -523,16 +522,11 @@ inline QString archiveNotCreated()
 // Statistics
 inline QString statisticsHint(const QString& date, int files, int reduction, const QString& elapsed)
 {
-    return QStringLiteral("|Date : ") + date + QStringLiteral(" / ") + QString::number(files) +
-           QStringLiteral(" Processed files") + QStringLiteral(" / ") + QStringLiteral("Reduction : ") +
-           QString::number(reduction) + QStringLiteral("%") + QStringLiteral(" / ") +
-           QStringLiteral("Time : ") + elapsed;
+    return ArchiveStatistics::hintText(date, files, reduction, elapsed);
 }
 inline QString statisticsText(int files, int reduction, const QString& elapsed)
 {
-    return QStringLiteral("[ ") + QString::number(files) + QStringLiteral(" / ") +
-           QString::number(reduction) + QStringLiteral("%") + QStringLiteral(" / ") + elapsed +
-           QStringLiteral("]");
+    return ArchiveStatistics::summaryText(files, reduction, elapsed);
 }
 
 // End-of-run summary

@@ -5,6 +5,7 @@
 #include "WriteFailures.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -108,6 +109,12 @@ QStringList RunLog::splitLines(const QString& text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     return text.split(lineBreak);
+}
+
+QString RunLog::dateTimeText(const QDateTime& when)
+{
+    return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace ksv

@@ -108,4 +108,18 @@ void WorkArchiveLock::release()
     m_fd = -1;
 }
 
+QString WorkArchiveLock::waitingText(const QString& archiveName)
+{
+    return QStringLiteral("-Another run is building ") + archiveName +
+           QStringLiteral(" in the work folder: waiting for it to end...");
+}
+
+QString WorkArchiveLock::notReservedText(const QString& archiveName, const QString& reason)
+{
+    return QStringLiteral("-The work archive ") + archiveName +
+           QStringLiteral(" could not be reserved for this run") +
+           (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')) +
+           QStringLiteral(": it is not built.");
+}
+
 } // namespace ksv

@@ -2,14 +2,16 @@
 
 #include "Result.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace ksv {
 
-// The runner's log: the lines of the main window's log memo. Loaded from the log file at start,
-// lines appended during the run, written back as plain text lines when the program ends.
-// Lines carry no automatic time stamp.
+// The suite's log: the lines of the runner's log memo. Loaded from the log file at start, lines
+// appended during the run, written back as plain text lines when the program ends. The scheduler
+// adds its own lines the same way, one short load-append-save at a time. Lines carry no
+// automatic time stamp.
 //
 // Several runs may share one log file. A save therefore never writes back the whole memo over
 // what is on disk: under the file's write lock it reads the file again, keeps the lines other
@@ -36,6 +38,9 @@ public:
 
     // The lines a text adds (see append).
     static QStringList splitLines(const QString& text);
+    // Date and time as the log's headers show them: the system's short date, then the time as
+    // HH:MM:SS.
+    static QString dateTimeText(const QDateTime& when);
 
 private:
     QStringList m_lines;

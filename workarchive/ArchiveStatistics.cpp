@@ -28,4 +28,19 @@ int ArchiveStatistics::reductionPercent(quint32 compressed, quint32 uncompressed
     return static_cast<int>(negative ? -quotient : quotient);
 }
 
+QString ArchiveStatistics::summaryText(int files, int reduction, const QString& elapsed)
+{
+    return QStringLiteral("[ ") + QString::number(files) + QStringLiteral(" / ") +
+           QString::number(reduction) + QStringLiteral("%") + QStringLiteral(" / ") + elapsed +
+           QStringLiteral("]");
+}
+
+QString ArchiveStatistics::hintText(const QString& date, int files, int reduction, const QString& elapsed)
+{
+    return QStringLiteral("|Date : ") + date + QStringLiteral(" / ") + QString::number(files) +
+           QStringLiteral(" Processed files") + QStringLiteral(" / ") + QStringLiteral("Reduction : ") +
+           QString::number(reduction) + QStringLiteral("%") + QStringLiteral(" / ") +
+           QStringLiteral("Time : ") + elapsed;
+}
+
 } // namespace ksv

@@ -3,6 +3,7 @@
 #include "ZipEntry.h"
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 namespace ksv {
@@ -20,6 +21,12 @@ struct ArchiveStatistics
     // to the even neighbour; 0 when either sum is 0. Negative when the archive grew.
     int reduction() const { return reductionPercent(compressed, uncompressed); }
     static int reductionPercent(quint32 compressed, quint32 uncompressed);
+
+    // The texts of the figures, as the log and the windows show them:
+    // "[ <files> / <reduction>% / <elapsed>]"
+    static QString summaryText(int files, int reduction, const QString& elapsed);
+    // "|Date : <date> / <files> Processed files / Reduction : <reduction>% / Time : <elapsed>"
+    static QString hintText(const QString& date, int files, int reduction, const QString& elapsed);
 };
 
 } // namespace ksv

@@ -1,7 +1,7 @@
 #include "HelpWindow.h"
 
-#include "AboutTexts.h"
 #include "Dialogs.h"
+#include "HelpTexts.h"
 #include "ProgramFolder.h"
 #include "SystemActions.h"
 
@@ -17,7 +17,7 @@ namespace ksv {
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(AboutTexts::helpCaption());
+    setWindowTitle(HelpTexts::helpCaption());
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
@@ -26,17 +26,17 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, Qt::Window)
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateCaption);
 
-    auto* contents = new QPushButton(AboutTexts::helpContents(), this);
+    auto* contents = new QPushButton(HelpTexts::helpContents(), this);
     contents->setObjectName(QStringLiteral("BtContents"));
     contents->setAutoDefault(false);
     connect(contents, &QPushButton::clicked, this, &HelpWindow::showContents);
-    m_back = new QPushButton(AboutTexts::helpBack(), this);
+    m_back = new QPushButton(HelpTexts::helpBack(), this);
     m_back->setObjectName(QStringLiteral("BtBack"));
     m_back->setAutoDefault(false);
     m_back->setEnabled(false);
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
-    auto* close = new QPushButton(AboutTexts::helpClose(), this);
+    auto* close = new QPushButton(HelpTexts::helpClose(), this);
     close->setObjectName(QStringLiteral("BtClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -96,14 +96,14 @@ void HelpWindow::followLink(const QUrl& link)
 void HelpWindow::updateCaption()
 {
     const QString title = m_browser->documentTitle();
-    setWindowTitle(title.isEmpty() ? AboutTexts::helpCaption() : AboutTexts::helpCaptionWithTopic(title));
+    setWindowTitle(title.isEmpty() ? HelpTexts::helpCaption() : HelpTexts::helpCaptionWithTopic(title));
 }
 
 HelpWindow* showHelpTopic(int topic, QWidget* parent)
 {
     static QPointer<HelpWindow> window;
     if (ProgramFolder::findAsset(HelpWindow::pageName(topic)).isEmpty()) {
-        dialogs().message(MessageKind::Warning, AboutTexts::helpTopicMissing(topic));
+        dialogs().message(MessageKind::Warning, HelpTexts::helpTopicMissing(topic));
         return nullptr;
     }
     if (!window || window->parentWidget() != parent) {

@@ -48,6 +48,10 @@ public:
 
     static QString lockFileName(const QString& baseName);
 
+    // The log lines of a run that waits for the lock, or that could not take it.
+    static QString waitingText(const QString& archiveName);
+    static QString notReservedText(const QString& archiveName, const QString& reason);
+
 private:
     int m_fd = -1;
     QString m_error;
