@@ -56,6 +56,30 @@ QString findInFolder(const QString& folder, const QString& name)
     return current;
 }
 
+// Where an installation keeps its read-only files and its helper programs ("ZipSFX.bin",
+// "SETUP.EXE"), seen from the folder of the executables (relative, so that an installation moved
+// to another prefix still finds them) and as fixed at build time.
+QStringList installedFolders(const QString& exeFolder)
+{
+    QStringList folders;
+    if (!exeFolder.isEmpty()) {
+        folders.append(QDir::cleanPath(exeFolder + QStringLiteral("/" KSV_RELATIVE_DATA_DIR)));
+        folders.append(QDir::cleanPath(exeFolder + QStringLiteral("/" KSV_RELATIVE_HELPER_DIR)));
+    }
+    folders.append(QStringLiteral(KSV_INSTALLED_DATA_DIR));
+    folders.append(QStringLiteral(KSV_INSTALLED_HELPER_DIR));
+    return folders;
+}
+
+// An installed copy: the executable sits in the binary folder of an installation, whose data
+// folder lies beside it. Such a folder is never the program folder, even for a user who may
+// write to it (root and /usr/bin): settings, logs and archives belong to the user.
+bool isInstalledCopy(const QString& exeFolder)
+{
+    return !exeFolder.isEmpty() &&
+           QFileInfo(QDir::cleanPath(exeFolder + QStringLiteral("/" KSV_RELATIVE_DATA_DIR))).isDir();
+}
+
 } // namespace
 
 QString native()
@@ -67,7 +91,7 @@ QString native()
         return withSlash(folder);
     }
     const QString exeFolder = executableFolder();
-    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable())
+    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable() && !isInstalledCopy(exeFolder))
         return withSlash(exeFolder);
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
@@ -88,7 +112,9 @@ QString dos()
 
 QString findAsset(const QString& name)
 {
-    QStringList folders{native(), executableFolder(), QStringLiteral(KSV_INSTALLED_DATA_DIR)};
+    const QString exeFolder = executableFolder();
+    QStringList folders{native(), exeFolder};
+    folders += installedFolders(exeFolder);
     folders.removeDuplicates();
     for (const QString& folder : folders) {
         if (folder.isEmpty())

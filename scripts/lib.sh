@@ -10,8 +10,12 @@ KSV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libzip-dev zlib1g-dev libdeflate-dev libssl-dev
   zip unzip p7zip-full python3 ccache tzdata
-  desktop-file-utils shared-mime-info
+  file lintian desktop-file-utils appstream shared-mime-info
 )
+
+# The options of the normal build (build/): scripts/test builds it and runs its tests,
+# scripts/package makes the Debian package from the same tree. The prefix is the package's.
+KSV_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKSV_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
 
 ksv_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -407,4 +407,19 @@ bool IniDocument::replaceSection(const QString& section, const QList<QPair<QStri
     return true;
 }
 
+bool IniDocument::renameSection(const QString& section, const QString& newName)
+{
+    const QString name = newName.trimmed();
+    if (badSectionName(name))
+        return false;
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return false;
+    Line& line = m_lines[header];
+    line.name = name;
+    line.text = QLatin1Char('[') + name + QLatin1Char(']');
+    line.unchanged = false;
+    return true;
+}
+
 } // namespace ksv

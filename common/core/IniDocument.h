@@ -67,6 +67,9 @@ public:
     // over the document, however many lines are written. False, and nothing changed, when a
     // name cannot be written (the rules of setValue).
     bool replaceSection(const QString& section, const QList<QPair<QString, QString>>& lines);
+    // Gives the first section of that name a new name, in place: its lines and its position in
+    // the file stay. False when there is no such section or the new name cannot be written.
+    bool renameSection(const QString& section, const QString& newName);
 
     // Strict decimal integer: optional sign, digits, surrounding blanks; nullopt-like false otherwise.
     static bool parseInteger(const QString& text, int* out);

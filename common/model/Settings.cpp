@@ -102,6 +102,26 @@ AdminFlags AdminFlags::load(const IniFile& settings)
     return load(settings.snapshot());
 }
 
+void AdminFlags::write(IniDocument& ini) const
+{
+    namespace k = K::admini;
+    const QLatin1String section = K::Admini;
+    const auto flag = [&](QLatin1String key, bool value) {
+        ini.setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    ini.setValue(section, k::passw, passw);
+    flag(k::s, s);
+    flag(k::e, e);
+    flag(k::f, f);
+    flag(k::c, c);
+    flag(k::a, a);
+    flag(k::d, d);
+    flag(k::n, n);
+    flag(k::z, z);
+    flag(k::r, r);
+    flag(k::l, l);
+}
+
 ExploSettings ExploSettings::load(const IniDocument& ini)
 {
     namespace x = K::explo;

@@ -68,6 +68,9 @@ struct AdminFlags
 
     static AdminFlags load(const IniDocument& settings);
     static AdminFlags load(const IniFile& settings);
+    // Sets every key of [admini] in doc: the flags as "1" or "0", passw as it is (an empty
+    // value when there is no password). Other sections and lines are left as they are.
+    void write(IniDocument& settings) const;
 };
 
 // [explo]: the archive manager and the quick folder backup of ksv_expl.

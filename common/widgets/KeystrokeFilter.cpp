@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace ksv {
 
-KeystrokeFilter* KeystrokeFilter::install(QWidget* field, ControlKeys control)
+KeystrokeFilter* KeystrokeFilter::install(QWidget* field, ControlKeys control, const QString& alsoAllowed)
 {
     QLineEdit* edit = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
@@ -17,11 +19,12 @@ KeystrokeFilter* KeystrokeFilter::install(QWidget* field, ControlKeys control)
     }
     if (!edit)
         return nullptr;
-    return new KeystrokeFilter(field, edit, control);
+    return new KeystrokeFilter(field, edit, control, alsoAllowed);
 }
 
-KeystrokeFilter::KeystrokeFilter(QWidget* field, QLineEdit* edit, ControlKeys control)
-    : QObject(field), m_edit(edit), m_control(control)
+KeystrokeFilter::KeystrokeFilter(QWidget* field, QLineEdit* edit, ControlKeys control,
+                                 const QString& alsoAllowed)
+    : QObject(field), m_edit(edit), m_control(control), m_alsoAllowed(alsoAllowed)
 {
     // A keyboard's keys reach a focused combo box itself, not its line edit: watch both.
     field->installEventFilter(this);
@@ -58,15 +61,20 @@ bool KeystrokeFilter::eventFilter(QObject* watched, QEvent* event)
         const bool controlCharacter = c.unicode() < 32 || c.unicode() == 127;
         if (controlCharacter && m_control == ControlKeys::Edit)
             continue;
-        if (KeyFilters::nameKey(c) == QChar(KeyFilters::Refused))
+        if (!allowed(c))
             return true;
     }
     return false;
 }
 
+bool KeystrokeFilter::allowed(QChar c) const
+{
+    return KeyFilters::nameKey(c) != QChar(KeyFilters::Refused) || m_alsoAllowed.contains(c);
+}
+
 void KeystrokeFilter::onTextEdited(const QString& text)
 {
-    if (KeyFilters::nameText(text)) {
+    if (std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return allowed(c); })) {
         m_before = text;
         return;
     }
@@ -80,7 +88,7 @@ void KeystrokeFilter::onTextEdited(const QString& text)
         ++tail;
     QString inserted;
     for (const QChar c : text.mid(head, text.size() - head - tail)) {
-        if (c.unicode() >= 32 && KeyFilters::nameKey(c) == c)
+        if (c.unicode() >= 32 && allowed(c))
             inserted += c;
     }
     const QString kept = text.left(head) + inserted + text.right(tail);

@@ -425,7 +425,7 @@ void TSaveForm1::setClientWidth(int width)
     // Controls shown or hidden since the last measure count at once.
     m_mainColumn->layout()->invalidate();
     m_mainColumn->layout()->activate();
-    // The spec's sizes, or what the fonts in use need when that is more.
+    // The window's designed sizes, or what the fonts in use need when that is more.
     const int narrow = qMax(NarrowWidth, m_mainColumn->sizeHint().width());
     m_narrowWidth = narrow;
     m_wideWidth = narrow + (WideWidth - NarrowWidth) * qMax(narrow, NarrowWidth) / NarrowWidth;

@@ -67,6 +67,7 @@ private slots:
     void writeReplacesAndInserts();
     void writeRefusesBadNamesAndFlattensLineBreaks();
     void deleteKeyAndEraseSection();
+    void renameSectionKeepsItsLinesAndPlace();
     void replaceSection_data();
     void replaceSection();
     void deleteOnMissingFileCreatesNothing();
@@ -287,6 +288,26 @@ void TestIniFile::deleteKeyAndEraseSection()
     QVERIFY(ini.deleteKey(QStringLiteral("t"), QStringLiteral("zz")));
     QVERIFY(ini.eraseSection(QStringLiteral("none")));
     QCOMPARE(readFile(ini.path()), QByteArray("[t]\r\nk=4\r\n"));
+}
+
+void TestIniFile::renameSectionKeepsItsLinesAndPlace()
+{
+    // Comments, duplicates and the lines of other sections, a Windows-1252 byte included, stay
+    // byte for byte; only the header changes.
+    ksv::IniDocument doc =
+        ksv::IniDocument::fromBytes("; top\r\n[7]\r\n; note\r\ndata=C:\\Caf\xe9\r\nk=1\r\nk=2\r\n"
+                                    "[8]\r\nk=3\r\n[7]\r\nk=4\r\n");
+    QVERIFY(doc.renameSection(QStringLiteral("7"), QStringLiteral(" 12 ")));
+    QCOMPARE(doc.toBytes(), QByteArray("; top\r\n[12]\r\n; note\r\ndata=C:\\Caf\xe9\r\nk=1\r\nk=2\r\n"
+                                       "[8]\r\nk=3\r\n[7]\r\nk=4\r\n"));
+    QCOMPARE(doc.readString(QStringLiteral("12"), QStringLiteral("k")), QStringLiteral("1"));
+    // The second section of the old name now answers for it.
+    QCOMPARE(doc.readString(QStringLiteral("7"), QStringLiteral("k")), QStringLiteral("4"));
+    QVERIFY(!doc.renameSection(QStringLiteral("none"), QStringLiteral("x")));
+    QVERIFY(!doc.renameSection(QStringLiteral("8"), QStringLiteral("a]b")));
+    QVERIFY(!doc.renameSection(QStringLiteral("8"), QStringLiteral("  ")));
+    QVERIFY(!doc.renameSection(QStringLiteral("8"), QStringLiteral("a\nb")));
+    QCOMPARE(doc.sections(), (QStringList{QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("7")}));
 }
 
 void TestIniFile::replaceSection_data()
