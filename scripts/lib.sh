@@ -14,8 +14,11 @@ KSV_PACKAGES=(
 )
 
 # The options of the normal build (build/): scripts/test builds it and runs its tests,
-# scripts/package makes the Debian package from the same tree. The prefix is the package's.
-KSV_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKSV_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
+# scripts/package makes the Debian package from the same tree. The prefix is the package's. Line
+# tables only (-g1): backtraces keep their files and lines, and the build takes a good deal less
+# time than with full debug information.
+KSV_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                   -DKSV_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
 
 ksv_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
