@@ -48,6 +48,8 @@ ksv_build() {
   if command -v ccache >/dev/null; then
     export CCACHE_DIR="${CCACHE_DIR:-$KSV_ROOT/.ccache}"
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KSV_ROOT}"
+    # Objects with debug information would otherwise be cached per build folder.
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
     export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
     export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
   fi
